@@ -1,0 +1,42 @@
+#include "app/host.hpp"
+
+namespace vw {
+
+// Commits the profile once per frame at most, and at pause.
+class Host::StoreSystem : public EngineSystem {
+public:
+    explicit StoreSystem(Preferences& p) : prefs_(p) {}
+    void end_frame() override { prefs_.commit_frame(); }
+    void application_pause(bool paused) override {
+        if (paused) prefs_.commit_frame();
+    }
+
+private:
+    Preferences& prefs_;
+};
+
+Host::Host(const HostOptions& o) {
+    EngineConfig config;
+    config.data_dir = o.data_dir;
+    config.seed = o.seed;
+    config.headless = o.headless;
+    engine_ = std::make_unique<Engine>(config);
+    engine_->log().set_quiet(o.quiet);
+    prefs_ = std::make_unique<Preferences>(engine_->log());
+    if (!o.profile_path.empty()) profile_ok_ = prefs_->open(o.profile_path);
+    input_ = std::make_unique<Input>();
+    store_system_ = std::make_unique<StoreSystem>(*prefs_);
+    engine_->set_prefs(prefs_.get());
+    engine_->set_input(input_.get());
+    engine_->add_system(input_.get());
+    engine_->add_system(store_system_.get());
+}
+
+Host::~Host() {
+    // Components may write the profile as they are destroyed; the store outlives them.
+    engine_.reset();
+    prefs_->commit_frame();
+    prefs_->flush();
+}
+
+}  // namespace vw

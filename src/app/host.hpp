@@ -1,0 +1,52 @@
+#pragma once
+// Everything a running game needs, wired together: the engine, the profile store and
+// input. The runner and the test world both build one.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/store/preferences.hpp"
+
+namespace vw {
+
+struct HostOptions {
+    std::string data_dir = VOLTWAY_DATA_DIR;
+    std::string profile_path;  // empty: a profile in memory only
+    std::uint64_t seed = 1;
+    bool headless = true;
+    bool quiet = false;  // ordinary log lines off
+};
+
+class Host {
+public:
+    // A headless frame is exactly 1/50 s of game time.
+    static constexpr std::int64_t kHeadlessFrameUs = 20'000;
+
+    explicit Host(const HostOptions& options);
+    ~Host();
+
+    Engine& engine() { return *engine_; }
+    Preferences& prefs() { return *prefs_; }
+    Input& input() { return *input_; }
+    // False when the profile file could not be used (the game then runs on memory).
+    bool profile_ok() const { return profile_ok_; }
+
+    // Runs one frame of `real_us` (headless: the fixed 1/50 s).
+    void step(std::int64_t real_us = kHeadlessFrameUs) { engine_->run_frame(real_us); }
+    void step_frames(int n) {
+        for (int i = 0; i < n; ++i) step();
+    }
+    void step_seconds(double s) { step_frames(static_cast<int>(s * 50 + 0.5)); }
+
+private:
+    class StoreSystem;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Preferences> prefs_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<StoreSystem> store_system_;
+    bool profile_ok_ = true;
+};
+
+}  // namespace vw

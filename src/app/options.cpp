@@ -1,0 +1,118 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "platform/core/text.hpp"
+
+namespace vw {
+
+const char* usage() {
+    return "usage: voltway [options]\n"
+           "  --headless              no window, sound or GPU; each frame is 1/50 s\n"
+           "  --scene NAME            start in scene NAME instead of the start-up scene\n"
+           "  --profile PATH          profile database (default $XDG_DATA_HOME/voltway/profile.db)\n"
+           "  --seed N                seed of the random generator (default 1)\n"
+           "  --pref KEY=INT          set an int profile value before start\n"
+           "  --pref-str KEY=TEXT     set a text profile value before start\n"
+           "  --input FILE            play a timed input script (JSON)\n"
+           "  --frames N              stop after N frames\n"
+           "  --seconds S             stop after S seconds of game time\n"
+           "  --dump FILE             at exit, write the profile and every component's fields\n"
+           "  --bench                 print frame-time statistics as JSON at exit\n"
+           "  --check-data            load every scene and template, report errors, exit\n"
+           "  --data DIR              read game data from DIR\n"
+           "  --autopilot, --screenshot FILE --at S   (not in this build yet)\n"
+           "  --help                  this text\n";
+}
+
+namespace {
+
+template <class T>
+bool parse_number(std::string_view s, T& out) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parse_double(std::string_view s, double& out) {
+    if (!parse_number(s, out)) return false;
+    return std::isfinite(out);
+}
+
+bool split_pair(std::string_view s, std::string& key, std::string_view& value) {
+    std::size_t eq = s.find('=');
+    if (eq == 0 || eq == std::string_view::npos) return false;
+    key.assign(s.substr(0, eq));
+    value = s.substr(eq + 1);
+    return true;
+}
+
+}  // namespace
+
+ParseResult parse_options(int argc, const char* const* argv) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string msg) {
+        r.error = std::move(msg);
+        return r;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--check-data") o.check_data = true;
+        else if (a == "--bench") o.bench = true;
+        else if (a == "--scene" || a == "--profile" || a == "--input" || a == "--dump" ||
+                 a == "--data") {
+            if (!value(v) || v.empty()) return fail(cat(a, " needs a value"));
+            std::string s(v);
+            if (a == "--scene") o.scene = s;
+            else if (a == "--profile") o.profile = s;
+            else if (a == "--input") o.input_script = s;
+            else if (a == "--dump") o.dump = s;
+            else o.data_dir = s;
+        } else if (a == "--seed") {
+            if (!value(v) || !parse_number(v, o.seed))
+                return fail(cat("--seed needs a whole number from 0, got \"", v, "\""));
+        } else if (a == "--frames") {
+            std::int64_t n = 0;
+            if (!value(v) || !parse_number(v, n) || n < 0)
+                return fail(cat("--frames needs a whole number from 0, got \"", v, "\""));
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !parse_double(v, s) || s < 0)
+                return fail(cat("--seconds needs a number of seconds from 0, got \"", v, "\""));
+            o.seconds = s;
+        } else if (a == "--pref") {
+            std::string key;
+            std::string_view num;
+            std::int32_t n = 0;
+            if (!value(v) || !split_pair(v, key, num) || !parse_number(num, n))
+                return fail(cat("--pref needs KEY=INT with a 32-bit whole number, got \"", v, "\""));
+            o.pref_ints.emplace_back(key, n);
+        } else if (a == "--pref-str") {
+            std::string key;
+            std::string_view text;
+            if (!value(v) || !split_pair(v, key, text))
+                return fail(cat("--pref-str needs KEY=TEXT, got \"", v, "\""));
+            o.pref_strings.emplace_back(key, std::string(text));
+        } else if (a == "--autopilot" || a == "--screenshot" || a == "--at") {
+            return fail(cat(a, " is not available in this build yet"));
+        } else {
+            return fail(cat("unknown option \"", a, "\""));
+        }
+    }
+    if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
+    return r;
+}
+
+}  // namespace vw

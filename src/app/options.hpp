@@ -1,0 +1,36 @@
+#pragma once
+// The voltway command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vw {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool check_data = false;
+    bool bench = false;
+    std::string scene;  // empty: the start-up scene
+    std::string profile;
+    std::string data_dir;
+    std::uint64_t seed = 1;
+    std::vector<std::pair<std::string, std::int32_t>> pref_ints;
+    std::vector<std::pair<std::string, std::string>> pref_strings;
+    std::string input_script;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    std::string dump;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line was fine
+};
+
+ParseResult parse_options(int argc, const char* const* argv);
+const char* usage();
+
+}  // namespace vw

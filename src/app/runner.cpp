@@ -1,0 +1,138 @@
+#include "app/runner.hpp"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/dump.hpp"
+#include "app/host.hpp"
+#include "app/input_script.hpp"
+#include "platform/core/scene_loader.hpp"
+#include "platform/core/text.hpp"
+
+namespace vw {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double peak_rss_mb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;  // kilobytes on Linux
+}
+
+void print_bench(std::vector<double>& us) {
+    if (us.empty()) us.push_back(0);
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) {
+        std::size_t i = static_cast<std::size_t>(q * (us.size() - 1) + 0.5);
+        return us[std::min(i, us.size() - 1)];
+    };
+    std::printf(
+        "{\"frames\": %zu, \"frame_us\": {\"median\": %.1f, \"p99\": %.1f, \"max\": %.1f}, "
+        "\"peak_rss_mb\": %.1f}\n",
+        us.size(), at(0.5), at(0.99), us.back(), peak_rss_mb());
+    std::fflush(stdout);
+}
+
+int check_data(const Options& o) {
+    HostOptions ho;
+    if (!o.data_dir.empty()) ho.data_dir = o.data_dir;
+    ho.quiet = true;
+    Host host(ho);
+    std::vector<std::string> errors = host.engine().loader().check_all();
+    for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!errors.empty()) {
+        std::fprintf(stderr, "check-data: %zu error(s) in %s\n", errors.size(), ho.data_dir.c_str());
+        return 1;
+    }
+    std::printf("check-data: every scene and template in %s loads\n", ho.data_dir.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int run(const Options& o) {
+    if (o.help) {
+        std::fputs(usage(), stdout);
+        return 0;
+    }
+    if (o.check_data) return check_data(o);
+
+    HostOptions ho;
+    if (!o.data_dir.empty()) ho.data_dir = o.data_dir;
+    ho.profile_path = o.profile.empty() ? default_profile_path() : o.profile;
+    ho.seed = o.seed;
+    ho.headless = true;
+    Host host(ho);
+    Engine& engine = host.engine();
+    if (!o.headless)
+        engine.log().info("voltway: this build has no window yet; the game runs without a display");
+
+    InputScript script;
+    if (!o.input_script.empty()) {
+        std::string err;
+        if (!script.load(o.input_script, err)) {
+            std::fprintf(stderr, "voltway: %s\n", err.c_str());
+            return 2;
+        }
+    }
+    for (auto& [k, v] : o.pref_ints) host.prefs().set_int(k, v);
+    for (auto& [k, v] : o.pref_strings) host.prefs().set_string(k, v);
+
+    const std::string scene = o.scene.empty() ? kStartupScene : o.scene;
+    if (!engine.load_scene(scene)) {
+        std::fprintf(stderr, "voltway: cannot start in scene \"%s\" (see the errors above)\n",
+                     scene.c_str());
+        return 1;
+    }
+
+    std::int64_t frame_limit = -1;
+    if (o.frames) frame_limit = *o.frames;
+    if (o.seconds) frame_limit = static_cast<std::int64_t>(*o.seconds * 50 + 0.5);
+
+    std::vector<double> frame_us;
+    if (o.bench) frame_us.reserve(frame_limit > 0 ? static_cast<std::size_t>(frame_limit) : 1 << 16);
+    const bool paced = !o.headless;
+    Clock::time_point last = Clock::now(), next_deadline = last;
+    for (std::int64_t n = 0; frame_limit < 0 || n < frame_limit; ++n) {
+        if (engine.quit_requested()) break;
+        script.feed(host);
+        std::int64_t real_us = Host::kHeadlessFrameUs;
+        if (paced) {
+            // Sleep until the frame is due instead of spinning.
+            int fps = engine.time().target_frame_rate();
+            if (fps > 0) {
+                next_deadline += std::chrono::microseconds(1'000'000 / fps);
+                std::this_thread::sleep_until(next_deadline);
+                if (Clock::now() - next_deadline > std::chrono::milliseconds(250))
+                    next_deadline = Clock::now();  // fell far behind: do not race to catch up
+            }
+            Clock::time_point now = Clock::now();
+            real_us = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
+            last = now;
+        }
+        Clock::time_point t0 = Clock::now();
+        host.step(real_us);
+        if (o.bench)
+            frame_us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+
+    int status = script.failed() ? 1 : 0;
+    if (!o.dump.empty()) {
+        std::string err;
+        if (!write_dump(host, o.dump, err)) {
+            std::fprintf(stderr, "voltway: %s\n", err.c_str());
+            status = 1;
+        }
+    }
+    if (o.bench) print_bench(frame_us);
+    return status;
+}
+
+}  // namespace vw

@@ -1,0 +1,54 @@
+#pragma once
+// Game clocks. Kept as integer microseconds so that deadlines compare exactly at a fixed
+// step (a float `now + 0.1f` would wake a frame late).
+#include <cstdint>
+
+namespace vw {
+
+class Time {
+public:
+    static constexpr std::int64_t kMicros = 1'000'000;
+
+    // Scaled seconds since launch (stops while the time scale is 0).
+    double time() const { return scaled_us_ * 1e-6; }
+    double unscaled_time() const { return unscaled_us_ * 1e-6; }
+    std::int64_t time_us() const { return scaled_us_; }
+    std::int64_t unscaled_time_us() const { return unscaled_us_; }
+    // Seconds of the current step: the fixed step inside fixed_update, else the frame's.
+    float delta_time() const { return in_fixed_step_ ? fixed_delta_time() : delta_; }
+    float unscaled_delta_time() const { return unscaled_delta_; }
+    float fixed_delta_time() const { return fixed_step_us_ * 1e-6f; }
+    std::int64_t fixed_step_us() const { return fixed_step_us_; }
+    void set_fixed_delta_time(float seconds);
+    float time_scale() const { return time_scale_; }
+    void set_time_scale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
+    std::int64_t frame_count() const { return frame_; }
+    bool in_fixed_step() const { return in_fixed_step_; }
+
+    // Frames per second the window loop paces to; 0 or less means as fast as it can.
+    int target_frame_rate() const { return target_frame_rate_; }
+    void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
+
+    // Engine side: start a frame that took `real_us` microseconds of real time. Returns the
+    // number of physics steps due (at most max_steps_per_frame).
+    int begin_frame(std::int64_t real_us);
+    void begin_fixed_step();
+    void end_fixed_step();
+
+    static constexpr int kMaxStepsPerFrame = 8;
+
+private:
+    std::int64_t scaled_us_ = 0;
+    std::int64_t unscaled_us_ = 0;
+    std::int64_t fixed_acc_us_ = 0;
+    std::int64_t fixed_step_us_ = 20'000;
+    std::int64_t fixed_time_us_ = 0;
+    std::int64_t frame_ = 0;
+    float delta_ = 0;
+    float unscaled_delta_ = 0;
+    float time_scale_ = 1;
+    int target_frame_rate_ = 50;
+    bool in_fixed_step_ = false;
+};
+
+}  // namespace vw

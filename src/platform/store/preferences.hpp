@@ -1,0 +1,64 @@
+#pragma once
+// The preferences store: the game's one persistent state, a map from text keys to 32-bit
+// ints or strings. Reads and writes touch memory only; the engine calls commit_frame() once
+// at the end of every frame, which hands what changed to a writer thread that commits it to
+// SQLite in one transaction. The main thread never waits on the disk, except in flush().
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vw {
+
+class Log;
+
+class Preferences {
+  public:
+    using Value = std::variant<std::int32_t, std::string>;
+
+    // A store that lives in memory only (tests, and the fallback when the disk fails).
+    explicit Preferences(Log& log);
+    ~Preferences();  // flushes and stops the writer thread
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // Opens (or creates, mode 0600) the profile database at `path` and loads every key.
+    // A corrupt or foreign file is moved aside (logged) and a fresh profile is started.
+    // Returns false, logged, when no file can be used at all; the store then runs in memory.
+    bool open(const std::string& path);
+
+    // The five operations the game uses.
+    std::int32_t get_int(std::string_view key) const;  // 0 when absent
+    void set_int(std::string_view key, std::int32_t value);
+    std::string get_string(std::string_view key) const;  // "" when absent
+    void set_string(std::string_view key, std::string_view value);
+    bool has_key(std::string_view key) const;
+
+    // Engine side. commit_frame() queues the frame's changes (nothing when nothing changed);
+    // flush() waits until everything queued is on disk (pause, quit, tests).
+    void commit_frame();
+    void flush();
+    // Number of frame commits the writer thread has completed since open(); a commit counted
+    // here survives a kill of the process. Counted in frames, like commits_queued(), even when
+    // the writer merged several frames into one transaction: frame k of this open() is on disk
+    // once commits_done() >= k, and after a successful flush() the two counts are equal.
+    std::uint64_t commits_done() const;
+    // Number of commit_frame() calls that found something to write (in a memory-only store
+    // too, where nothing is ever done).
+    std::uint64_t commits_queued() const;
+
+    // Every key and value, sorted by key (the runner's dump).
+    std::vector<std::pair<std::string, Value>> entries() const;
+    const std::string& path() const;  // the open profile file; "" while in memory only
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Default profile location: $XDG_DATA_HOME/voltway/profile.db, or ~/.local/share/... .
+std::string default_profile_path();
+
+}  // namespace vw

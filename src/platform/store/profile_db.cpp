@@ -1,0 +1,292 @@
+// Opening, vetting and writing the profile database.
+//
+// Layout: one table, prefs(key, value), with the value column declared without a type. That
+// gives it no affinity, so SQLite keeps each value exactly as bound: an int stays an INTEGER
+// and the string "12" stays TEXT. (A declared type such as ANY or NUMERIC would turn "12" into
+// an integer.) The header carries our application_id and a schema number so a stray SQLite
+// file put at the profile path is recognised as someone else's rather than written into.
+#include "platform/store/profile_db.hpp"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "platform/core/log.hpp"
+#include "platform/core/text.hpp"
+
+namespace vw::store {
+
+namespace {
+
+constexpr int kApplicationId = 0x566F6C74;  // "Volt"
+constexpr int kSchemaVersion = 1;
+// Another process holding the file (a second copy of the game) gets this long before the
+// writer gives up on a commit; the data stays queued for the next one.
+constexpr int kBusyTimeoutMs = 100;
+
+enum class Outcome { ok, bad, failed };
+
+struct Verdict {
+    Outcome outcome = Outcome::ok;
+    std::string why;
+};
+
+// Damage shows up as these codes; anything else (locked, I/O, permissions) is a problem with
+// the moment, not the file, and must never get a healthy profile moved aside.
+Verdict from_error(sqlite3* db, int rc, const char* doing) {
+    const int primary = rc & 0xff;
+    const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return {damaged ? Outcome::bad : Outcome::failed, cat(doing, " (", sqlite3_errmsg(db), ")")};
+}
+
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
+    ~Statement() { sqlite3_finalize(s_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    int prepare_rc() const { return rc_; }
+    sqlite3_stmt* get() const { return s_; }
+
+  private:
+    sqlite3_stmt* s_ = nullptr;
+    int rc_;
+};
+
+bool query_int(sqlite3* db, const char* sql, int& out, Verdict& v) {
+    Statement st(db, sql);
+    int rc = st.prepare_rc();
+    if (rc == SQLITE_OK) rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW) {
+        v = from_error(db, rc, "its header cannot be read");
+        return false;
+    }
+    out = sqlite3_column_int(st.get(), 0);
+    return true;
+}
+
+bool quick_check(sqlite3* db, Verdict& v) {
+    Statement st(db, "PRAGMA quick_check(1)");
+    int rc = st.prepare_rc();
+    if (rc == SQLITE_OK) rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW) {
+        v = from_error(db, rc, "it fails its consistency check");
+        return false;
+    }
+    const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+    const std::string result = first ? first : "";
+    if (result == "ok") return true;
+    v = {Outcome::bad, cat("it fails its consistency check (", result, ")")};
+    return false;
+}
+
+// Decides whether the open file is our profile, an empty file to start one in, or neither.
+bool inspect(sqlite3* db, bool& has_prefs, Verdict& v) {
+    int app_id = 0;
+    int version = 0;
+    if (!query_int(db, "PRAGMA application_id", app_id, v)) return false;
+    if (!query_int(db, "PRAGMA user_version", version, v)) return false;
+    if (!quick_check(db, v)) return false;
+
+    Statement tables(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+    has_prefs = false;
+    int others = 0;
+    int rc = tables.prepare_rc();
+    if (rc != SQLITE_OK) {
+        v = from_error(db, rc, "its tables cannot be listed");
+        return false;
+    }
+    while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+        const std::string name =
+            reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
+        if (name == "prefs") {
+            has_prefs = true;
+        } else if (name.rfind("sqlite_", 0) != 0) {
+            ++others;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        v = from_error(db, rc, "its tables cannot be listed");
+        return false;
+    }
+
+    if (app_id != 0 && app_id != kApplicationId) {
+        v = {Outcome::bad, cat("it belongs to another program (application_id ", app_id, ")")};
+    } else if (!has_prefs && others > 0) {
+        v = {Outcome::bad, "it belongs to another program (no prefs table)"};
+    } else if (version > kSchemaVersion) {
+        v = {Outcome::bad, cat("it comes from a newer version of the game (schema ", version, ")")};
+    }
+    return v.outcome == Outcome::ok;
+}
+
+bool exec(sqlite3* db, const char* sql, const char* doing, Verdict& v) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    v = from_error(db, rc, doing);
+    return false;
+}
+
+bool use_wal(sqlite3* db, Verdict& v) {
+    Statement st(db, "PRAGMA journal_mode = WAL");
+    int rc = st.prepare_rc();
+    if (rc == SQLITE_OK) rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW) {
+        v = from_error(db, rc, "cannot switch to write-ahead logging");
+        return false;
+    }
+    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+    if (mode && std::string_view(mode) == "wal") return true;
+    v = {Outcome::failed,
+         cat("cannot switch to write-ahead logging (got ", mode ? mode : "nothing", ")")};
+    return false;
+}
+
+bool create_schema(sqlite3* db, Verdict& v) {
+    const std::string sql =
+        cat("BEGIN IMMEDIATE;"
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"
+            " WITHOUT ROWID;"
+            "PRAGMA application_id = ",
+            kApplicationId, "; PRAGMA user_version = ", kSchemaVersion, "; COMMIT;");
+    if (exec(db, sql.c_str(), "cannot create the profile", v)) return true;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+bool load(sqlite3* db, std::vector<Row>& rows, Verdict& v) {
+    Statement st(db, "SELECT key, value FROM prefs");
+    int rc = st.prepare_rc();
+    if (rc != SQLITE_OK) {
+        v = {Outcome::bad, cat("it is not shaped like a profile (", sqlite3_errmsg(db), ")")};
+        return false;
+    }
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+        const int key_len = sqlite3_column_bytes(st.get(), 0);
+        Row row{std::string(key ? key : "", key ? key_len : 0), 0};
+        if (sqlite3_column_type(st.get(), 1) == SQLITE_INTEGER) {
+            const sqlite3_int64 n = sqlite3_column_int64(st.get(), 1);
+            // Only we write this table and only 32-bit ints; a wider one was not written by
+            // the game and is left out rather than wrapped.
+            if (n < std::numeric_limits<std::int32_t>::min() ||
+                n > std::numeric_limits<std::int32_t>::max())
+                continue;
+            row.value = static_cast<std::int32_t>(n);
+        } else if (sqlite3_column_type(st.get(), 1) == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+            row.value = std::string(text, sqlite3_column_bytes(st.get(), 1));
+        } else {
+            continue;
+        }
+        rows.push_back(std::move(row));
+    }
+    if (rc == SQLITE_DONE) return true;
+    v = from_error(db, rc, "its keys cannot be read");
+    return false;
+}
+
+Verdict try_open(const std::string& path, std::vector<Row>& rows, sqlite3*& db) {
+    Verdict v;
+    if (!prepare_profile_file(path, v.why)) return {Outcome::failed, v.why};
+    const int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return {Outcome::failed, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    bool has_prefs = false;
+    if (!inspect(db, has_prefs, v)) return v;
+    if (!use_wal(db, v)) return v;
+    if (!exec(db, "PRAGMA synchronous = NORMAL", "cannot set synchronous", v)) return v;
+    if (!has_prefs && !create_schema(db, v)) return v;
+    load(db, rows, v);
+    return v;
+}
+
+std::string memory_only(const std::string& path, const std::string& why) {
+    return cat("profile: cannot use ", path, ": ", why, "; keeping the profile in memory only");
+}
+
+}  // namespace
+
+std::unique_ptr<ProfileDb> ProfileDb::open(const std::string& path, Log& log,
+                                           std::vector<Row>& rows) {
+    for (int round = 0; round < 2; ++round) {
+        rows.clear();
+        sqlite3* db = nullptr;
+        Verdict v = try_open(path, rows, db);
+        if (v.outcome == Outcome::ok) {
+            std::unique_ptr<ProfileDb> p(new ProfileDb(db));
+            if (p->prepare(v.why)) return p;
+            log.error(memory_only(path, v.why));
+            return nullptr;
+        }
+        sqlite3_close(db);
+        if (v.outcome == Outcome::failed || round == 1) {
+            log.error(memory_only(path, v.why));
+            return nullptr;
+        }
+        std::string move_error;
+        const std::string aside = move_profile_aside(path, move_error);
+        if (aside.empty()) {
+            log.error(memory_only(path, cat(v.why, ", and ", move_error)));
+            return nullptr;
+        }
+        log.error(cat("profile: ", path, " is unusable: ", v.why, "; moved it to ", aside,
+                      " and started a fresh profile"));
+    }
+    return nullptr;
+}
+
+bool ProfileDb::prepare(std::string& error) {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&upsert_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+    };
+    for (const auto& [stmt, sql] : statements) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) !=
+            SQLITE_OK) {
+            error = cat("cannot prepare statements: ", sqlite3_errmsg(db_));
+            return false;
+        }
+    }
+    return true;
+}
+
+ProfileDb::~ProfileDb() {
+    for (sqlite3_stmt* s : {begin_, upsert_, commit_, rollback_}) sqlite3_finalize(s);
+    // The last connection to close checkpoints the WAL into the file; this runs on the writer
+    // thread, like the automatic checkpoints after its commits.
+    sqlite3_close(db_);
+}
+
+bool ProfileDb::write(const std::vector<Row>& rows, std::string& error) {
+    auto run = [](sqlite3_stmt* s) {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        return rc == SQLITE_DONE;
+    };
+    auto fail = [&] {
+        error = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) run(rollback_);
+        return false;
+    };
+    if (!run(begin_)) return fail();
+    for (const Row& row : rows) {
+        sqlite3_bind_text(upsert_, 1, row.key.data(), static_cast<int>(row.key.size()),
+                          SQLITE_STATIC);
+        if (const auto* n = std::get_if<std::int32_t>(&row.value)) {
+            sqlite3_bind_int(upsert_, 2, *n);
+        } else {
+            const auto& s = std::get<std::string>(row.value);
+            sqlite3_bind_text(upsert_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        if (!run(upsert_)) return fail();
+    }
+    if (!run(commit_)) return fail();
+    return true;
+}
+
+}  // namespace vw::store

@@ -1,0 +1,42 @@
+#include "state/profile.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/store/preferences.hpp"
+#include "state/profile_keys.hpp"
+
+namespace vw::profile {
+
+void seed_int(Preferences& prefs, std::string_view key, std::int32_t value) {
+    if (!prefs.has_key(key)) prefs.set_int(key, value);
+}
+
+bool owns_car(const Preferences& prefs, int vehicle_index) {
+    return prefs.has_key(owned_car_key(vehicle_index));
+}
+
+bool mode_unlocked(const Preferences& prefs, int mode_index) {
+    return prefs.has_key(owned_mode_key(mode_index));
+}
+
+void credit_run_coins(Preferences& prefs, int whole_coins, float over_speed_coins) {
+    // As integers first, then through a float: balances above 2^24 lose their lowest
+    // digits, as they always have. A sum past the 32-bit range stops at its end instead
+    // of wrapping round to a negative balance.
+    std::int64_t sum = std::int64_t{prefs.get_int(PlayerCoins)} + whole_coins;
+    sum = std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX);
+    double total = std::trunc(static_cast<double>(static_cast<float>(sum) + over_speed_coins));
+    total = std::clamp<double>(total, INT32_MIN, INT32_MAX);
+    prefs.set_int(PlayerCoins, static_cast<std::int32_t>(total));
+}
+
+bool record_high_score(Preferences& prefs, std::string_view scene_name, int total) {
+    std::string_view key = high_score_key(scene_name);
+    if (key.empty() || prefs.get_int(key) >= total) return false;
+    prefs.set_int(key, total);
+    return true;
+}
+
+}  // namespace vw::profile

@@ -1,0 +1,21 @@
+#include "ui/drive_button.hpp"
+
+#include "platform/core/engine.hpp"
+#include "platform/core/reflect.hpp"
+
+namespace vw {
+
+VW_COMPONENT(DriveButton) {
+    t.field("input", &DriveButton::input);
+    t.field("sensitivity", &DriveButton::sensitivity);
+    t.field("pressing", &DriveButton::pressing);
+    t.op("OnPress", &DriveButton::OnPress);
+    t.op("OnRelease", &DriveButton::OnRelease);
+}
+
+void DriveButton::update() {
+    float step = sensitivity * engine().time().delta_time();
+    input = clamp01(pressing ? input + step : input - step);
+}
+
+}  // namespace vw
