@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/core/log.hpp"
@@ -18,21 +19,23 @@ constexpr const char* kFrameKeys[] = {"PlayerCoins", "START", "TotalHighwayPlays
 // A profile in a scratch folder that disappears with it.
 class ScratchProfile {
   public:
-    ScratchProfile() : prefs_(log_) {
+    ScratchProfile() {
         char pattern[] = "/tmp/vw_bench_store_XXXXXX";
         if (::mkdtemp(pattern)) dir_ = pattern;
-        if (dir_.empty() || !prefs_.open(dir_ + "/profile.db")) std::abort();
+        prefs_.emplace(log_);
+        if (dir_.empty() || !prefs_->open(dir_ + "/profile.db")) std::abort();
     }
     ~ScratchProfile() {
+        prefs_.reset();  // let the writer finish with the files before they go
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
-    vw::Preferences& prefs() { return prefs_; }
+    vw::Preferences& prefs() { return *prefs_; }
 
   private:
     std::string dir_;
     vw::Log log_;
-    vw::Preferences prefs_;  // closed before the folder goes
+    std::optional<vw::Preferences> prefs_;
 };
 
 void BM_UnchangedWriteAndCommitFrame(benchmark::State& state) {

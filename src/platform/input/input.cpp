@@ -52,7 +52,38 @@ void Input::clear() {
     }
 }
 
+void Input::set_pointer(int id, Vec2 position, bool down) {
+    for (Pointer& p : pointer_feed_)
+        if (p.id == id) {
+            p.pressed = p.pressed || (down && !p.down);
+            p.released = p.released || (!down && p.down);
+            p.position = position;
+            p.down = down;
+            return;
+        }
+    bool was_down = false;
+    for (const Pointer& p : pointers_)
+        if (p.id == id) was_down = p.down;
+    pointer_feed_.push_back({id, position, down, down && !was_down, !down && was_down});
+}
+
+void Input::remove_pointer(int id) { set_pointer(id, {}, false); }
+
 void Input::begin_frame() {
+    // Pointers: this frame's state is what was fed, carried over from the last frame.
+    for (Pointer& p : pointers_) p.pressed = p.released = false;
+    for (const Pointer& f : pointer_feed_) {
+        bool found = false;
+        for (Pointer& p : pointers_)
+            if (p.id == f.id) {
+                p = f;
+                found = true;
+            }
+        if (!found) pointers_.push_back(f);
+    }
+    pointer_feed_.clear();
+    std::erase_if(pointers_, [](const Pointer& p) { return !p.down && !p.released && p.id != 0; });
+
     for (Control& c : controls_) {
         c.down = (c.held && !c.was_held) || (c.tapped && !c.was_held);
         c.up = (!c.held && c.was_held) || (c.tapped && !c.held);

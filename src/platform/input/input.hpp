@@ -25,7 +25,20 @@ public:
     // Device acceleration in g, device axes (x right, y up the screen, z out of it).
     Vec3 acceleration() const { return acceleration_; }
 
+    // Pointers for the UI: the mouse is id 0, touches 1 and up. Pixels from the window's
+    // top left.
+    struct Pointer {
+        int id = 0;
+        Vec2 position{};
+        bool down = false;
+        bool pressed = false;   // went down this frame
+        bool released = false;  // went up this frame
+    };
+    const std::vector<Pointer>& pointers() const { return pointers_; }
+
     // ---- feeding (devices, input scripts, the autopilot)
+    void set_pointer(int id, Vec2 position, bool down);
+    void remove_pointer(int id);
     void set_axis(std::string_view name, float value);
     void set_button(std::string_view name, bool down);
     void set_key(std::string_view name, bool down) { set_button(key_name(name), down); }
@@ -50,6 +63,8 @@ private:
     const Control* find(std::string_view name) const;
 
     std::vector<Control> controls_;
+    std::vector<Pointer> pointers_;
+    std::vector<Pointer> pointer_feed_;  // what devices reported since the last frame
     Vec3 acceleration_{0, -1, 0};  // a phone held upright, at rest
 };
 

@@ -15,7 +15,7 @@ using test::CapturedLog;
 using test::RawDb;
 using test::TempFolder;
 
-TEST(PreferencesCommit, OneBatchPerChangedFrameAndNoneForUnchangedWrites) {
+TEST(StoreCommit, OneBatchPerChangedFrameAndNoneForUnchangedWrites) {
     TempFolder dir;
     CapturedLog log;
     Preferences p(log.log);
@@ -44,7 +44,7 @@ TEST(PreferencesCommit, OneBatchPerChangedFrameAndNoneForUnchangedWrites) {
     EXPECT_TRUE(log.errors.empty());
 }
 
-TEST(PreferencesCommit, FramesQueuedFasterThanTheWriterLandInOrder) {
+TEST(StoreCommit, FramesQueuedFasterThanTheWriterLandInOrder) {
     TempFolder dir;
     CapturedLog log;
     constexpr int kFrames = 3000;
@@ -76,7 +76,7 @@ TEST(PreferencesCommit, FramesQueuedFasterThanTheWriterLandInOrder) {
 
 // Another process holding the write lock makes the writer's commits fail, like a full or
 // read-only disk would, without needing either.
-TEST(PreferencesCommit, FailedCommitIsKeptRetriedAndLoggedOncePerOutage) {
+TEST(StoreCommit, FailedCommitIsKeptRetriedAndLoggedOncePerOutage) {
     TempFolder dir;
     const std::string path = dir.file("profile.db");
     CapturedLog log;

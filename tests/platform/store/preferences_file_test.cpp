@@ -21,7 +21,7 @@ using test::read_file;
 using test::TempFolder;
 using test::write_file;
 
-TEST(PreferencesFile, ProfileAndItsFoldersArePrivate) {
+TEST(StoreFile, ProfileAndItsFoldersArePrivate) {
     TempFolder dir;
     const std::string path = dir.file("data/voltway/profile.db");
     CapturedLog log;
@@ -65,7 +65,7 @@ class EnvGuard {
     std::optional<std::string> old_;
 };
 
-TEST(PreferencesFile, DefaultPathFollowsXdgDataHomeThenHome) {
+TEST(StoreFile, DefaultPathFollowsXdgDataHomeThenHome) {
     struct Case {
         const char* xdg;
         const char* home;
@@ -86,7 +86,7 @@ TEST(PreferencesFile, DefaultPathFollowsXdgDataHomeThenHome) {
     }
 }
 
-TEST(PreferencesFile, NoUsableFileKeepsTheStoreWorkingInMemory) {
+TEST(StoreFile, NoUsableFileKeepsTheStoreWorkingInMemory) {
     TempFolder dir;
     write_file(dir.file("plain-file"), "x");
     ASSERT_EQ(::mkdir(dir.file("a-folder").c_str(), 0700), 0);
@@ -130,7 +130,7 @@ void make_damaged_profile(const std::string& path) {
     test::write_file(path, bytes);
 }
 
-TEST(PreferencesFile, BadFileIsMovedAsideLoggedOnceAndReplacedByAFreshProfile) {
+TEST(StoreFile, BadFileIsMovedAsideLoggedOnceAndReplacedByAFreshProfile) {
     struct Case {
         const char* name;
         std::function<void(const std::string&)> make;
@@ -188,7 +188,7 @@ TEST(PreferencesFile, BadFileIsMovedAsideLoggedOnceAndReplacedByAFreshProfile) {
     }
 }
 
-TEST(PreferencesFile, UsableFilesAreNeverMovedAside) {
+TEST(StoreFile, UsableFilesAreNeverMovedAside) {
     TempFolder dir;
     CapturedLog log;
     // An empty file (a crash right after it was created) is simply a new profile.

@@ -70,7 +70,7 @@ std::int64_t check_file(const std::string& path) {
     return frame.empty() ? 0 : std::stoll(frame);
 }
 
-TEST(PreferencesKill, KilledWriterKeepsEveryReportedFrameAndAHealthyFile) {
+TEST(StoreKill, KilledWriterKeepsEveryReportedFrameAndAHealthyFile) {
     TempFolder dir;
     const std::string path = dir.file("profile.db");
     std::mt19937 rng(kSeed);

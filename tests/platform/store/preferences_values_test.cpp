@@ -47,7 +47,7 @@ void expect_holds(const Preferences& p, const Case& c) {
     }
 }
 
-TEST(PreferencesValues, AbsentKeysReadAsDefaultsAndReadingCreatesNothing) {
+TEST(StoreValues, AbsentKeysReadAsDefaultsAndReadingCreatesNothing) {
     CapturedLog log;
     Preferences p(log.log);
     EXPECT_EQ(p.get_int("PlayerCoins"), 0);
@@ -60,7 +60,7 @@ TEST(PreferencesValues, AbsentKeysReadAsDefaultsAndReadingCreatesNothing) {
     EXPECT_EQ(p.commits_queued(), 0u);
 }
 
-TEST(PreferencesValues, EveryKindOfValueReadsBackInMemoryAndAfterReopen) {
+TEST(StoreValues, EveryKindOfValueReadsBackInMemoryAndAfterReopen) {
     TempFolder dir;
     CapturedLog log;
     std::vector<std::pair<std::string, Value>> expected;
@@ -86,7 +86,7 @@ TEST(PreferencesValues, EveryKindOfValueReadsBackInMemoryAndAfterReopen) {
     EXPECT_TRUE(log.errors.empty());
 }
 
-TEST(PreferencesValues, WritingTheOtherTypeReplacesTheValue) {
+TEST(StoreValues, WritingTheOtherTypeReplacesTheValue) {
     TempFolder dir;
     CapturedLog log;
     {
