@@ -18,7 +18,8 @@ std::string dump_world(Host& host) {
     json out;
     out["scene"] = engine.active_scene_name();
     out["frame"] = engine.time().frame_count();
-    out["time"] = engine.time().time();
+    // From the integer clock: 5 frames read 0.1, not 0.09999999999999999.
+    out["time"] = static_cast<double>(engine.time().time_us()) / Time::kMicros;
     out["errors"] = engine.log().error_count();
     json profile = json::object();
     for (auto& [key, value] : host.prefs().entries()) {
@@ -51,7 +52,9 @@ std::string dump_world(Host& host) {
         objects.push_back(jo);
     }
     out["objects"] = objects;
-    return out.dump(1);
+    // Profile texts and field values may hold bytes that are not UTF-8 (a name typed on
+    // the command line, an old profile); the dump must still come out.
+    return out.dump(1, ' ', false, json::error_handler_t::replace);
 }
 
 bool write_dump(Host& host, const std::string& path, std::string& error) {

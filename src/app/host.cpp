@@ -22,7 +22,10 @@ Host::Host(const HostOptions& o) {
     config.headless = o.headless;
     engine_ = std::make_unique<Engine>(config);
     engine_->log().set_quiet(o.quiet);
-    prefs_ = std::make_unique<Preferences>(engine_->log());
+    store_log_.set_quiet(o.quiet);
+    store_log_.set_sink(
+        [this](LogLevel level, std::string_view line) { engine_->log().write(level, line); });
+    prefs_ = std::make_unique<Preferences>(store_log_);
     if (!o.profile_path.empty()) profile_ok_ = prefs_->open(o.profile_path);
     input_ = std::make_unique<Input>();
     store_system_ = std::make_unique<StoreSystem>(*prefs_);
@@ -35,6 +38,7 @@ Host::Host(const HostOptions& o) {
 Host::~Host() {
     // Components may write the profile as they are destroyed; the store outlives them.
     engine_.reset();
+    store_log_.set_sink({});  // from here on, straight to standard error
     prefs_->commit_frame();
     prefs_->flush();
 }

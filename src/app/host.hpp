@@ -42,6 +42,10 @@ public:
 
 private:
     class StoreSystem;
+    // The store reports through this log, not the engine's: it still commits and may report
+    // a failed save after the engine (and its log) is gone at quit. While the engine lives,
+    // its lines go to the engine's log, so they count as the run's errors.
+    Log store_log_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<Input> input_;

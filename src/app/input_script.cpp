@@ -1,6 +1,7 @@
 #include "app/input_script.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -65,13 +66,18 @@ bool read_event(const json& j, ScriptEvent& e, std::string& why) {
         e.by_frame = true;
         e.frame = j["frame"].get<std::int64_t>();
     } else if (j.contains("t")) {
-        if (!j["t"].is_number() || j["t"].get<double>() < 0)
+        // Bounded so that the microseconds it becomes fit in 64 bits.
+        if (!j["t"].is_number() || !(j["t"].get<double>() >= 0 && j["t"].get<double>() <= 1e12))
             return why = "\"t\" must be a number of seconds from 0", false;
         e.t_us = static_cast<std::int64_t>(j["t"].get<double>() * 1e6 + 0.5);
     } else {
         return why = "an event needs \"t\" or \"frame\"", false;
     }
-    if (j.contains("optional")) e.optional = j["optional"].is_boolean() && j["optional"].get<bool>();
+    if (j.contains("optional")) {
+        // A misspelt value would quietly make the event required.
+        if (!j["optional"].is_boolean()) return why = "\"optional\" must be true or false", false;
+        e.optional = j["optional"].get<bool>();
+    }
     auto number = [&](const char* key, float& out) {
         if (!j.contains(key) || !j[key].is_number()) return false;
         out = j[key].get<float>();
@@ -107,7 +113,7 @@ bool read_event(const json& j, ScriptEvent& e, std::string& why) {
     } else if (j.contains("click")) {
         e.kind = EventKind::click;
         const json& c = j["click"];
-        if (c.is_string()) {
+        if (c.is_string() && !c.get<std::string>().empty()) {
             e.name = c.get<std::string>();
         } else if (c.is_object() && c.contains("calls") && c["calls"].is_string()) {
             e.calls = c["calls"].get<std::string>();
@@ -174,9 +180,14 @@ bool InputScript::feed(Host& host) {
     return !failed_;
 }
 
+// Fields and bound numbers are floats: 123.4 in a script is 123.40000152587890625 in the
+// game, so numbers compare relative to their size.
+static bool same_number(double a, double b) {
+    return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
 static bool json_matches(const json& want, const json& have) {
-    if (want.is_number() && have.is_number())
-        return std::abs(want.get<double>() - have.get<double>()) < 1e-6;
+    if (want.is_number() && have.is_number()) return same_number(want.get<double>(), have.get<double>());
     return want == have;
 }
 
@@ -200,7 +211,7 @@ Button* InputScript::find_button(Host& host, const ScriptEvent& e, std::string& 
             if (bind.calls != e.calls) continue;
             if (!e.with.is_null()) {
                 GameObject* wo = bind.with_object.get();
-                bool same = (e.with.is_number() && std::abs(e.with.get<double>() - bind.with_number) < 1e-6) ||
+                bool same = (e.with.is_number() && same_number(e.with.get<double>(), bind.with_number)) ||
                             (e.with.is_string() && (e.with.get<std::string>() == bind.with_text ||
                                                     (wo && wo->name() == e.with.get<std::string>())));
                 if (!same) continue;

@@ -29,6 +29,8 @@ const char* usage() {
 
 namespace {
 
+constexpr double kMaxSeconds = 1e12;
+
 template <class T>
 bool parse_number(std::string_view s, T& out) {
     if (s.empty()) return false;
@@ -72,7 +74,8 @@ ParseResult parse_options(int argc, const char* const* argv) {
         else if (a == "--bench") o.bench = true;
         else if (a == "--scene" || a == "--profile" || a == "--input" || a == "--dump" ||
                  a == "--data") {
-            if (!value(v) || v.empty()) return fail(cat(a, " needs a value"));
+            // "--dump --bench" is a forgotten value, not a file named "--bench".
+            if (!value(v) || v.empty() || v.starts_with("--")) return fail(cat(a, " needs a value"));
             std::string s(v);
             if (a == "--scene") o.scene = s;
             else if (a == "--profile") o.profile = s;
@@ -89,7 +92,8 @@ ParseResult parse_options(int argc, const char* const* argv) {
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !parse_double(v, s) || s < 0)
+            // Bounded so that the frame count it becomes fits in 64 bits.
+            if (!value(v) || !parse_double(v, s) || s < 0 || s > kMaxSeconds)
                 return fail(cat("--seconds needs a number of seconds from 0, got \"", v, "\""));
             o.seconds = s;
         } else if (a == "--pref") {

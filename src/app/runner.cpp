@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,7 @@ double peak_rss_mb() {
 }
 
 void print_bench(std::vector<double>& us) {
+    const std::size_t frames = us.size();
     if (us.empty()) us.push_back(0);
     std::sort(us.begin(), us.end());
     auto at = [&](double q) {
@@ -36,7 +38,7 @@ void print_bench(std::vector<double>& us) {
     std::printf(
         "{\"frames\": %zu, \"frame_us\": {\"median\": %.1f, \"p99\": %.1f, \"max\": %.1f}, "
         "\"peak_rss_mb\": %.1f}\n",
-        us.size(), at(0.5), at(0.99), us.back(), peak_rss_mb());
+        frames, at(0.5), at(0.99), us.back(), peak_rss_mb());
     std::fflush(stdout);
 }
 
@@ -44,6 +46,11 @@ int check_data(const Options& o) {
     HostOptions ho;
     if (!o.data_dir.empty()) ho.data_dir = o.data_dir;
     ho.quiet = true;
+    // A mistyped --data must not pass as "nothing to check".
+    if (!std::filesystem::is_directory(ho.data_dir + "/scenes")) {
+        std::fprintf(stderr, "check-data: %s has no scenes folder\n", ho.data_dir.c_str());
+        return 1;
+    }
     Host host(ho);
     std::vector<std::string> errors = host.engine().loader().check_all();
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
@@ -97,7 +104,10 @@ int run(const Options& o) {
     if (o.seconds) frame_limit = static_cast<std::int64_t>(*o.seconds * 50 + 0.5);
 
     std::vector<double> frame_us;
-    if (o.bench) frame_us.reserve(frame_limit > 0 ? static_cast<std::size_t>(frame_limit) : 1 << 16);
+    // Reserved so that recording does not allocate inside the measured loop; capped so that
+    // a huge --frames does not ask for all that memory up front.
+    if (o.bench)
+        frame_us.reserve(frame_limit > 0 ? std::min<std::size_t>(frame_limit, 1 << 22) : 1 << 16);
     const bool paced = !o.headless;
     Clock::time_point last = Clock::now(), next_deadline = last;
     for (std::int64_t n = 0; frame_limit < 0 || n < frame_limit; ++n) {

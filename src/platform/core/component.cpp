@@ -3,6 +3,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
+#include "platform/core/time.hpp"
 
 namespace vw {
 
@@ -28,11 +29,19 @@ bool Component::is_running(std::string_view name) const {
 namespace {
 std::string invoke_name(std::string_view op) { return cat("invoke:", op); }
 
+std::int64_t micros(double seconds) { return static_cast<std::int64_t>(seconds * 1e6 + 0.5); }
+
+// Each repeat is due `rate` after the previous one was due, not after the frame it ran in:
+// waiting `rate` from the frame drifts whenever the rate is not a whole number of frames
+// (0.03 s at 50 frames a second would call every 0.04 s).
 Sequence invoke_sequence(Component* self, std::string op, double delay, double rate) {
+    const Time& time = self->engine().time();
+    std::int64_t due = time.time_us() + micros(delay);
     co_await wait(delay);
     self->call(op);
     while (rate > 0) {
-        co_await wait(rate);
+        due += micros(rate);
+        co_await wait(static_cast<double>(due - time.time_us()) * 1e-6);
         self->call(op);
     }
 }

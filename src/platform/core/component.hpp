@@ -77,6 +77,7 @@ private:
     bool enable_sent_ = false;  // on_enable delivered and on_disable not yet
     bool started_ = false;
     bool start_queued_ = false;
+    bool destroying_ = false;  // its destruction hooks have begun
     std::size_t list_index_ = 0;  // place in the engine's frame list
 };
 

@@ -23,8 +23,10 @@ Engine::~Engine() {
     // Sequences first: their frames may hold handles into objects.
     for (auto& o : objects_)
         for (auto& c : o->components_) scheduler_.stop_all(*c);
-    for (auto& o : objects_)
-        if (!o->destroyed_) mark_destroyed(*o);
+    // By index: an on_destroy may spawn objects (debris), which grows objects_; those are
+    // reached and destroyed too.
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        if (!objects_[i]->destroyed_) mark_destroyed(*objects_[i]);
     free_destroyed();
 }
 
@@ -89,15 +91,19 @@ void Engine::deliver_disable(Component& c) {
 
 void Engine::activate_tree(GameObject& root) {
     // Awake and enable hooks of a freshly built tree, parents first.
-    if (!root.active_in_hierarchy()) return;
     for (std::size_t i = 0; i < root.components_.size(); ++i) {
+        // An awake may switch its own object off (a panel that starts hidden): the rest of
+        // the object and everything below it then stays asleep.
+        if (!root.active_in_hierarchy()) return;
         Component& c = *root.components_[i];
         if (!c.alive()) continue;
         awaken(c);
         if (c.enabled() && root.active_in_hierarchy()) deliver_enable(c);
     }
-    for (std::size_t i = 0; i < root.transform().child_count(); ++i)
+    for (std::size_t i = 0; i < root.transform().child_count(); ++i) {
+        if (!root.active_in_hierarchy()) return;
         activate_tree(root.transform().child(i).game_object());
+    }
 }
 
 void Engine::destroy(GameObject& o) {
@@ -108,12 +114,15 @@ void Engine::destroy(GameObject& o) {
 
 void Engine::mark_destroyed(GameObject& o) {
     if (o.destroyed_) return;
+    // Marked before any hook runs: a hook that destroys this object again (a child that
+    // removes itself on disable) must not detach it from the parent whose children are
+    // being walked, or the next sibling is skipped and outlives its parent.
+    o.destroyed_ = true;
+    o.active_in_hierarchy_ = false;
     for (std::size_t i = 0; i < o.transform().child_count(); ++i)
         mark_destroyed(o.transform().child(i).game_object());
     for (auto& c : o.components_)
         if (c->alive()) mark_component_destroyed(*c);
-    o.destroyed_ = true;
-    o.active_in_hierarchy_ = false;
     o.kill_handle();
     has_doomed_ = true;
 }
@@ -125,6 +134,10 @@ void Engine::destroy(Component& c) {
 }
 
 void Engine::mark_component_destroyed(Component& c) {
+    // Its handle dies last, so a hook below that destroys it again must not start over
+    // (on_destroy would run twice).
+    if (c.destroying_) return;
+    c.destroying_ = true;
     scheduler_.stop_all(c);
     deliver_disable(c);
     if (c.awoken_) c.on_destroy();
@@ -269,6 +282,7 @@ bool Engine::load_scene_async(std::string_view name) {
 }
 
 bool Engine::load_scene(std::string_view name) {
+    if (in_frame_) return load_scene_async(name);
     auto data = loader_->load_scene_data(name);
     if (!data) return false;
     switch_to(std::string(name), std::move(data));
@@ -284,9 +298,12 @@ void Engine::apply_pending_scene() {
 
 void Engine::switch_to(const std::string& name, std::shared_ptr<const PrefabData> data) {
     for (EngineSystem* s : systems_) s->scene_unloading();
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->scene_ != persistent_scene_.get() && !o->transform().parent())
-            mark_destroyed(*o);
+    // By index, as in ~Engine: objects spawned by on_destroy belong to the scene going away.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.destroyed_ && o.scene_ != persistent_scene_.get() && !o.transform().parent())
+            mark_destroyed(o);
+    }
     free_destroyed();
     active_scene_ = std::make_unique<Scene>(name, next_scene_id_++, false);
     loader_->instantiate_scene(*data);
@@ -326,6 +343,7 @@ void Engine::run_starts() {
 }
 
 void Engine::run_frame(std::int64_t real_us) {
+    in_frame_ = true;
     int steps = time_.begin_frame(real_us);
     for (EngineSystem* s : systems_) s->begin_frame();
     for (int i = 0; i < steps; ++i) {
@@ -342,6 +360,7 @@ void Engine::run_frame(std::int64_t real_us) {
     for (EngineSystem* s : systems_) s->render();
     scheduler_.run_end_of_frame();
     free_destroyed();
+    in_frame_ = false;
     apply_pending_scene();
     for (EngineSystem* s : systems_) s->end_frame();
 }

@@ -57,6 +57,13 @@ public:
     void set_input(Input* i) { input_ = i; }
     void add_system(EngineSystem* s) { systems_.push_back(s); }
     void remove_system(EngineSystem* s);
+    // The wired system of type T (audio, rendering), or null in a bare engine.
+    template <class T>
+    T* system() const {
+        for (EngineSystem* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
 
     // ---- objects
     GameObject& create_object(std::string name, GameObject* parent = nullptr);
@@ -112,7 +119,9 @@ public:
     // logged, when the scene does not exist or its data has errors: the game stays where
     // it is.
     bool load_scene_async(std::string_view name);
-    // Switches now (start-up, tests). False, logged, as above.
+    // Switches now (start-up, tests); called during a frame, it waits for the frame's end
+    // like load_scene_async, since the running components would be freed under it. False,
+    // logged, as above.
     bool load_scene(std::string_view name);
     bool scene_switch_pending() const { return !pending_scene_.empty(); }
     // Enters already parsed scene data under `name` now (the test world's scenes from text).
@@ -179,6 +188,7 @@ private:
     std::string pending_scene_;
     std::shared_ptr<const PrefabData> pending_data_;
     bool quit_requested_ = false;
+    bool in_frame_ = false;
     std::vector<std::pair<std::type_index, Ref<Component>>> singletons_;
 };
 

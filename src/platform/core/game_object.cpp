@@ -10,6 +10,11 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name
 
 GameObject::~GameObject() = default;
 
+void GameObject::adopt_scene(Scene* scene) {
+    scene_ = scene;
+    for (Transform* c : transform_.children()) c->game_object().adopt_scene(scene);
+}
+
 bool GameObject::is_dead(const Component& c) { return !c.alive(); }
 
 std::string GameObject::path() const {
@@ -44,7 +49,10 @@ void GameObject::update_active_in_hierarchy(bool parent_active) {
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
     // Components are told on the way down, so a parent's hooks run before its children's.
+    // A hook may switch this object again (an awake that hides its panel); that inner call
+    // has then told everything below, so this one stops.
     for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (active_in_hierarchy_ != now) return;
         Component& c = *components_[i];
         if (!c.alive()) continue;
         if (now) {
@@ -55,8 +63,10 @@ void GameObject::update_active_in_hierarchy(bool parent_active) {
             engine_.scheduler().stop_all(c);
         }
     }
-    for (std::size_t i = 0; i < transform_.child_count(); ++i)
+    for (std::size_t i = 0; i < transform_.child_count(); ++i) {
+        if (active_in_hierarchy_ != now) return;
         transform_.child(i).game_object().update_active_in_hierarchy(now);
+    }
 }
 
 Transform* Transform::find(std::string_view path) const {

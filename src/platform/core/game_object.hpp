@@ -78,6 +78,8 @@ public:
 private:
     friend class Engine;
     friend class SceneLoader;
+    friend class Transform;
+    void adopt_scene(Scene* scene);
     static bool is_dead(const Component& c);
     void update_active_in_hierarchy(bool parent_active);
 

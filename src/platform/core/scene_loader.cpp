@@ -101,7 +101,9 @@ struct SceneLoader::Parser {
     // Adds `c` to the node's components, or merges its fields into the node's first
     // component of the same type when `merge` (a template's overrides).
     void read_component(int node, const json& c, const std::string& base, bool merge) {
-        const std::string where = out.nodes[node].path;
+        // A template's root has the empty path; name it as the other messages do.
+        const NodeDesc& n = out.nodes[node];
+        const std::string where = n.path.empty() ? n.name : n.path;
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
             error(where, "a component needs a \"type\"");
             return;

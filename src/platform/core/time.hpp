@@ -10,8 +10,8 @@ public:
     static constexpr std::int64_t kMicros = 1'000'000;
 
     // Scaled seconds since launch (stops while the time scale is 0).
-    double time() const { return scaled_us_ * 1e-6; }
-    double unscaled_time() const { return unscaled_us_ * 1e-6; }
+    double time() const { return static_cast<double>(scaled_us_) / kMicros; }
+    double unscaled_time() const { return static_cast<double>(unscaled_us_) / kMicros; }
     std::int64_t time_us() const { return scaled_us_; }
     std::int64_t unscaled_time_us() const { return unscaled_us_; }
     // Seconds of the current step: the fixed step inside fixed_update, else the frame's.

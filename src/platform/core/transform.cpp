@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/game_object.hpp"
+
 namespace vw {
 
 void Transform::touch() {
@@ -83,7 +85,11 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     Vec3 ws = lossy_scale();
     detach_from_parent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        // An object belongs to its root's scene: moved under a kept object, it is kept too.
+        owner_.adopt_scene(parent_->owner_.scene());
+    }
     if (keep_world) {
         local_position_ = parent_ ? parent_->inverse_transform_point(wp) : wp;
         local_rotation_ = (parent_ ? parent_->rotation().inverse() * wr : wr).normalized();

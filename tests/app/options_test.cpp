@@ -1,0 +1,155 @@
+#include "app/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace vw {
+namespace {
+
+ParseResult parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "voltway");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    return parse_options(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(Options, NothingGivenMeansAWindowedRunOfTheStartupSceneWithSeedOne) {
+    ParseResult r = parse({});
+    ASSERT_EQ(r.error, "");
+    const Options& o = r.options;
+    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.bench);
+    EXPECT_FALSE(o.check_data);
+    EXPECT_EQ(o.scene, "");
+    EXPECT_EQ(o.profile, "");
+    EXPECT_EQ(o.seed, 1u);
+    EXPECT_FALSE(o.frames);
+    EXPECT_FALSE(o.seconds);
+}
+
+TEST(Options, EveryOptionReachesItsField) {
+    ParseResult r = parse({"--headless",
+                           "--scene",
+                           "Town_Highway",
+                           "--profile",
+                           "/tmp/p.db",
+                           "--seed",
+                           "18446744073709551615",
+                           "--pref",
+                           "PlayerCoins=162",
+                           "--pref",
+                           "Low=-2147483648",
+                           "--pref",
+                           "High=2147483647",
+                           "--pref-str",
+                           "SceneIndex=Town_Highway",
+                           "--pref-str",
+                           "Expr=a=b",
+                           "--pref-str",
+                           "Empty=",
+                           "--input",
+                           "run.json",
+                           "--frames",
+                           "100",
+                           "--dump",
+                           "out.json",
+                           "--bench",
+                           "--data",
+                           "data"});
+    ASSERT_EQ(r.error, "");
+    const Options& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.bench);
+    EXPECT_EQ(o.scene, "Town_Highway");
+    EXPECT_EQ(o.profile, "/tmp/p.db");
+    EXPECT_EQ(o.seed, std::numeric_limits<std::uint64_t>::max());
+    using IntPrefs = std::vector<std::pair<std::string, std::int32_t>>;
+    EXPECT_EQ(o.pref_ints, (IntPrefs{{"PlayerCoins", 162},
+                                     {"Low", std::numeric_limits<std::int32_t>::min()},
+                                     {"High", std::numeric_limits<std::int32_t>::max()}}));
+    using TextPrefs = std::vector<std::pair<std::string, std::string>>;
+    // Only the first '=' splits: the text may hold more of them, or be empty.
+    EXPECT_EQ(o.pref_strings,
+              (TextPrefs{{"SceneIndex", "Town_Highway"}, {"Expr", "a=b"}, {"Empty", ""}}));
+    EXPECT_EQ(o.input_script, "run.json");
+    EXPECT_EQ(o.frames, 100);
+    EXPECT_EQ(o.dump, "out.json");
+    EXPECT_EQ(o.data_dir, "data");
+}
+
+TEST(Options, SecondsHelpAndCheckData) {
+    ParseResult r = parse({"--seconds", "2.5"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.seconds, 2.5);
+    EXPECT_FALSE(r.options.frames);
+    EXPECT_EQ(parse({"--frames", "0"}).options.frames, 0);
+    EXPECT_TRUE(parse({"--help"}).options.help);
+    EXPECT_TRUE(parse({"-h"}).options.help);
+    EXPECT_TRUE(parse({"--check-data", "--data", "/d"}).options.check_data);
+}
+
+struct BadLine {
+    std::vector<std::string> args;
+    std::vector<std::string> mentions;  // each must appear in the message
+};
+
+TEST(Options, BadCommandLinesAreRefusedNamingTheOption) {
+    const std::vector<BadLine> cases = {
+        {{"--bogus"}, {"--bogus"}},
+        {{"Town_Highway"}, {"Town_Highway"}},
+        {{"--headless", "-x"}, {"-x"}},
+        {{"--scene"}, {"--scene"}},
+        {{"--scene", ""}, {"--scene"}},
+        {{"--profile"}, {"--profile"}},
+        {{"--input"}, {"--input"}},
+        {{"--data"}, {"--data"}},
+        // A forgotten value must not swallow the next option as a file name.
+        {{"--dump", "--bench"}, {"--dump"}},
+        {{"--seed"}, {"--seed"}},
+        {{"--seed", "-1"}, {"--seed", "-1"}},
+        {{"--seed", "1.5"}, {"--seed"}},
+        {{"--seed", "abc"}, {"--seed", "abc"}},
+        {{"--seed", "18446744073709551616"}, {"--seed"}},
+        {{"--frames"}, {"--frames"}},
+        {{"--frames", "-1"}, {"--frames", "-1"}},
+        {{"--frames", "10x"}, {"--frames", "10x"}},
+        {{"--frames", "1e3"}, {"--frames"}},
+        {{"--seconds"}, {"--seconds"}},
+        {{"--seconds", "-0.5"}, {"--seconds"}},
+        {{"--seconds", "nan"}, {"--seconds"}},
+        {{"--seconds", "inf"}, {"--seconds"}},
+        {{"--seconds", "two"}, {"--seconds", "two"}},
+        {{"--seconds", "1e300"}, {"--seconds"}},  // would overflow the frame count
+        {{"--pref"}, {"--pref"}},
+        {{"--pref", "PlayerCoins"}, {"--pref", "PlayerCoins"}},
+        {{"--pref", "=5"}, {"--pref"}},
+        {{"--pref", "PlayerCoins="}, {"--pref"}},
+        {{"--pref", "PlayerCoins=1.5"}, {"--pref"}},
+        {{"--pref", "PlayerCoins=2147483648"}, {"--pref", "2147483648"}},
+        {{"--pref", "PlayerCoins=-2147483649"}, {"--pref", "-2147483649"}},
+        {{"--pref", "PlayerCoins=0x10"}, {"--pref"}},
+        {{"--pref-str"}, {"--pref-str"}},
+        {{"--pref-str", "SceneIndex"}, {"--pref-str"}},
+        {{"--pref-str", "=Town"}, {"--pref-str"}},
+        {{"--frames", "10", "--seconds", "1"}, {"--frames", "--seconds"}},
+        {{"--seconds", "1", "--frames", "10"}, {"--frames", "--seconds"}},
+        {{"--autopilot"}, {"--autopilot"}},
+        {{"--screenshot", "shot.png"}, {"--screenshot"}},
+        {{"--at", "3"}, {"--at"}},
+    };
+    for (const BadLine& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += "[" + a + "] ";
+        SCOPED_TRACE(line);
+        ParseResult r = parse(c.args);
+        ASSERT_NE(r.error, "");
+        for (const std::string& m : c.mentions)
+            EXPECT_NE(r.error.find(m), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace vw

@@ -1,0 +1,350 @@
+// The voltway program itself, run headless as a player's machine or a test rig would run it.
+// Scenes come from tests/e2e/data (a small in-game interface); every run gets its own
+// folder, profile and $XDG_DATA_HOME, so nothing touches the developer's own profile.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kRepo = fs::path(VOLTWAY_DATA_DIR).parent_path();
+const fs::path kFixture = kRepo / "tests/e2e/data";
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void write_text(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+struct Result {
+    bool exited = false;  // false: killed by a signal
+    int status = -1;
+    std::string out, err;
+};
+
+struct Limits {
+    rlim_t file_size = RLIM_INFINITY;  // bytes any one file may grow to
+};
+
+class Voltway : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* bin = std::getenv("VOLTWAY_BIN");
+        ASSERT_TRUE(bin && *bin) << "set VOLTWAY_BIN to the voltway program (ctest does)";
+        bin_ = fs::absolute(bin).string();  // runs start in their own folder
+        const char* tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/voltway-e2e-XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl.data()));
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    fs::path at(const std::string& name) const { return dir_ / name; }
+
+    // Runs voltway with `args` in the test's folder and waits for it.
+    Result run(const std::vector<std::string>& args, Limits limits = {}) {
+        const int n = runs_++;
+        const std::string out = at("stdout." + std::to_string(n)).string();
+        const std::string err = at("stderr." + std::to_string(n)).string();
+        std::vector<std::string> env_text = {"XDG_DATA_HOME=" + at("xdg").string(),
+                                             "HOME=" + at("home").string()};
+        for (char** e = environ; *e; ++e) {
+            std::string_view v = *e;
+            if (!v.starts_with("XDG_DATA_HOME=") && !v.starts_with("HOME="))
+                env_text.emplace_back(v);
+        }
+        std::vector<char*> argv = {bin_.data()}, envp;
+        std::vector<std::string> arg_text = args;
+        for (std::string& a : arg_text) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : env_text) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string cwd = dir_.string();
+
+        pid_t pid = fork();
+        if (pid == 0) {
+            // Only calls that are safe between fork and exec.
+            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(cwd.c_str()) != 0)
+                _exit(126);
+            if (limits.file_size != RLIM_INFINITY) {
+                rlimit r{limits.file_size, limits.file_size};
+                setrlimit(RLIMIT_FSIZE, &r);
+                signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of killing
+            }
+            alarm(120);  // a hung run ends instead of hanging the suite
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        Result r;
+        int ws = 0;
+        if (pid < 0 || waitpid(pid, &ws, 0) != pid) {
+            ADD_FAILURE() << "could not run " << bin_;
+            return r;
+        }
+        r.exited = WIFEXITED(ws);
+        r.status = r.exited ? WEXITSTATUS(ws) : -WTERMSIG(ws);
+        if (r.exited && r.status >= 126) ADD_FAILURE() << "could not start " << bin_;
+        r.out = read_text(out);
+        r.err = read_text(err);
+        return r;
+    }
+
+    // The usual headless run of the fixture's Dashboard scene with a fresh profile.
+    std::vector<std::string> dashboard(const std::string& profile, std::vector<std::string> more) {
+        std::vector<std::string> a = {"--headless", "--data",    kFixture.string(),   "--scene",
+                                      "Dashboard",  "--profile", at(profile).string()};
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    }
+
+    json dump(const std::string& name) {
+        json j = json::parse(read_text(at(name)), nullptr, false);
+        EXPECT_TRUE(j.is_object()) << name << " is not a JSON object";
+        return j;
+    }
+
+    static const json& object(const json& d, const std::string& path) {
+        static const json none;
+        for (const json& o : d["objects"])
+            if (o["path"] == path) return o;
+        ADD_FAILURE() << "no object " << path << " in the dump";
+        return none;
+    }
+    static json component(const json& d, const std::string& path, const std::string& type) {
+        return object(d, path)["components"].value(type, json());
+    }
+
+    std::string bin_;
+    fs::path dir_;
+    int runs_ = 0;
+};
+
+#define EXPECT_MENTIONS(text, part)                                                               \
+    EXPECT_NE(std::string(text).find(part), std::string::npos) << "no \"" << (part) << "\" in:\n" \
+                                                               << (text)
+
+constexpr const char* kControls = "InGameUI/Canvas/Gameplay/Controls/";
+
+TEST_F(Voltway, DumpHoldsTheClockTheSceneItsFieldsAndTheProfile) {
+    Result r = run(dashboard(
+        "p.db", {"--frames", "100", "--pref", "PlayerCoins=162", "--pref", "Debt=-2147483648",
+                 "--pref-str", "SceneIndex=Town_Highway", "--dump", "out.json"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    json d = dump("out.json");
+    EXPECT_EQ(d["scene"], "Dashboard");
+    EXPECT_EQ(d["frame"], 100);
+    EXPECT_EQ(d["time"], 2.0);
+    EXPECT_EQ(d["errors"], 0);
+    EXPECT_EQ(
+        d["profile"],
+        (json{{"PlayerCoins", 162}, {"Debt", -2147483648LL}, {"SceneIndex", "Town_Highway"}}));
+
+    const json& canvas = object(d, "InGameUI/Canvas");
+    EXPECT_EQ(canvas["layer"], "UI");
+    EXPECT_EQ(canvas["active"], true);
+    json menu = canvas["components"]["MenuHandlerGameplay"];
+    // References are object paths, unset ones null.
+    EXPECT_EQ(menu["totalEnergyBar"], "InGameUI/Canvas/Gameplay/EnergyBar");
+    EXPECT_EQ(menu["gasPedalUI"], std::string(kControls) + "Gas");
+    EXPECT_EQ(menu["AIBoardLabels"],
+              (json{"InGameUI/Canvas/GameOver/HighScore", "InGameUI/Canvas/GameOver/YourScore"}));
+    EXPECT_EQ(menu["boostUI"], nullptr);
+    EXPECT_EQ(menu["SkipIntroCanvas"], nullptr);
+    EXPECT_EQ(menu["optionsMenuOn"], false);
+
+    EXPECT_EQ(component(d, "InGameUI/Canvas/Gameplay/EnergyBar", "Slider")["value"], 0.75);
+    EXPECT_EQ(component(d, "InGameUI/Canvas/Gameplay/Coins", "Text")["text"], "162");
+    EXPECT_EQ(component(d, "InGameUI/Canvas/Gameplay/OverSpeed", "Animator")["bools"],
+              json::parse(R"([{"name": "BarEnabled", "value": 0}])"));
+    EXPECT_EQ(object(d, "InGameUI/Canvas/Gameplay/OverSpeed")["position"], (json{120, -40, 0}));
+    // Template copies: the template's values, and an override where the scene gives one.
+    EXPECT_EQ(component(d, std::string(kControls) + "Gas", "DriveButton")["sensitivity"], 0.5);
+    EXPECT_EQ(component(d, std::string(kControls) + "Brake", "DriveButton")["sensitivity"], 0.25);
+    EXPECT_EQ(component(d, std::string(kControls) + "Brake", "Button")["on_click"][0]["target"],
+              std::string(kControls) + "Brake");
+    // Inactive objects are dumped too.
+    EXPECT_EQ(object(d, "InGameUI/Canvas/GameOver/Retry")["active"], false);
+}
+
+TEST_F(Voltway, AScriptedRunGivesTheSameDumpEveryTime) {
+    write_text(at("run.json"), R"([
+        {"t": 0.5, "click": "InGameUI/Canvas/Gameplay/Controls/Gas"},
+        {"frame": 51, "click": {"calls": "DriveButton.OnPress",
+                                "where": {"DriveButton.sensitivity": 0.25}}},
+        {"t": 1.0, "key": "Escape"},
+        {"t": 1.5, "axis": "Vertical", "value": 1}
+    ])");
+    for (const char* name : {"a", "b"}) {
+        Result r = run(
+            dashboard(std::string(name) + ".db", {"--seed", "7", "--input", "run.json", "--frames",
+                                                  "100", "--dump", std::string(name) + ".json"}));
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_EQ(read_text(at("a.json")), read_text(at("b.json")));
+
+    // The clicks landed on the frames the script says: Gas pressed from frame 26 rises
+    // 0.5/s for 75 frames, Brake pressed from frame 51 rises 0.25/s for 50 frames.
+    json d = dump("a.json");
+    EXPECT_EQ(d["errors"], 0);
+    json gas = component(d, std::string(kControls) + "Gas", "DriveButton");
+    json brake = component(d, std::string(kControls) + "Brake", "DriveButton");
+    json left = component(d, std::string(kControls) + "Left", "DriveButton");
+    EXPECT_EQ(gas["pressing"], true);
+    EXPECT_NEAR(gas["input"].get<double>(), 0.75, 0.002);
+    EXPECT_EQ(brake["pressing"], true);
+    EXPECT_NEAR(brake["input"].get<double>(), 0.25, 0.002);
+    EXPECT_EQ(left["pressing"], false);
+    EXPECT_EQ(left["input"], 0.0);
+}
+
+TEST_F(Voltway, AScriptClickThatFindsNothingFailsTheRunButTheDumpIsWritten) {
+    write_text(at("run.json"), R"([
+        {"t": 0.2, "click": "InGameUI/Canvas/GameOver/Retry"},
+        {"t": 0.4, "click": "InGameUI/Nowhere", "optional": true},
+        {"t": 0.6, "click": "InGameUI/Canvas/Gameplay/Controls/Gas"}
+    ])");
+    Result r =
+        run(dashboard("p.db", {"--input", "run.json", "--frames", "50", "--dump", "out.json"}));
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_MENTIONS(r.err, "event [0]");
+    EXPECT_MENTIONS(r.err, "InGameUI/Canvas/GameOver/Retry");  // inactive: not clickable
+    json d = dump("out.json");
+    EXPECT_EQ(d["frame"], 50);
+    EXPECT_EQ(d["errors"], 1);  // the optional click that found nothing is no error
+    // The run went on after the failure.
+    EXPECT_EQ(component(d, std::string(kControls) + "Gas", "DriveButton")["pressing"], true);
+}
+
+TEST_F(Voltway, TheProfileCarriesOverToTheNextRun) {
+    Result first = run(dashboard(
+        "p.db", {"--frames", "1", "--pref", "PlayerCoins=162", "--pref-str", "PlayerName=Ada"}));
+    ASSERT_EQ(first.status, 0) << first.err;
+    Result second = run(dashboard("p.db", {"--frames", "1", "--dump", "out.json"}));
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(dump("out.json")["profile"], (json{{"PlayerCoins", 162}, {"PlayerName", "Ada"}}));
+
+    // Without --profile, the profile lives under $XDG_DATA_HOME.
+    auto plain = [](std::vector<std::string> more) {
+        std::vector<std::string> a = {
+            "--headless", "--data", kFixture.string(), "--scene", "Dashboard", "--frames", "0"};
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    ASSERT_EQ(run(plain({"--pref", "DailyReward=3"})).status, 0);
+    EXPECT_TRUE(fs::exists(at("xdg/voltway/profile.db")));
+    ASSERT_EQ(run(plain({"--dump", "plain.json"})).status, 0);
+    EXPECT_EQ(dump("plain.json")["profile"], (json{{"DailyReward", 3}}));
+}
+
+TEST_F(Voltway, BadCommandLinesScriptsAndScenesFailWithAMessage) {
+    Result r = run({"--headless", "--bogus"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_MENTIONS(r.err, "--bogus");
+    EXPECT_MENTIONS(r.err, "usage:");
+
+    r = run({"--headless", "--frames", "10", "--seconds", "1"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_MENTIONS(r.err, "--seconds");
+
+    r = run(dashboard("p.db", {"--input", "missing.json", "--frames", "1"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_MENTIONS(r.err, "missing.json");
+
+    write_text(at("bad.json"), R"([{"t": 0, "key": "Escape"}, {"t": 1, "wiggle": true}])");
+    r = run(dashboard("p.db", {"--input", "bad.json", "--frames", "1"}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_MENTIONS(r.err, "bad.json: event [1]");
+
+    r = run({"--headless", "--data", kFixture.string(), "--scene", "Nowhere_Highway", "--profile",
+             at("p.db").string(), "--frames", "1"});
+    EXPECT_TRUE(r.exited);
+    EXPECT_NE(r.status, 0);
+    EXPECT_MENTIONS(r.err, "Nowhere_Highway");
+}
+
+TEST_F(Voltway, BenchPrintsFrameTimesAsTheLastLineOfOutput) {
+    Result r = run(dashboard("p.db", {"--seconds", "1", "--bench"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string out = r.out;
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    json b = json::parse(out.substr(out.rfind('\n') + 1), nullptr, false);
+    ASSERT_TRUE(b.is_object()) << r.out;
+    EXPECT_EQ(b["frames"], 50);
+    const json& us = b["frame_us"];
+    ASSERT_TRUE(us["median"].is_number() && us["p99"].is_number() && us["max"].is_number()) << b;
+    EXPECT_GT(us["median"].get<double>(), 0);
+    EXPECT_LE(us["median"].get<double>(), us["p99"].get<double>());
+    EXPECT_LE(us["p99"].get<double>(), us["max"].get<double>());
+    EXPECT_GT(b["peak_rss_mb"].get<double>(), 1);
+
+    r = run(dashboard("p.db", {"--frames", "0", "--bench"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out)["frames"], 0);
+}
+
+TEST_F(Voltway, CheckDataNamesTheFileObjectAndField) {
+    write_text(at("data/scenes/Good.json"), R"({"objects": [{"name": "Road"}]})");
+    write_text(at("data/scenes/Broken.json"), R"({"objects": [{"name": "Menu", "children": [
+        {"name": "Bar", "components": [{"type": "Slider", "value": "high"}]}]}]})");
+    write_text(at("data/resources/UI/Bad.json"),
+               R"({"name": "Bad", "components": [{"type": "Sparkle"}]})");
+    Result r = run({"--check-data", "--data", at("data").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_MENTIONS(r.err, "Broken.json: /Menu/Bar/Slider.value");
+    EXPECT_MENTIONS(r.err, "Bad.json");
+    EXPECT_MENTIONS(r.err, "Sparkle");
+    EXPECT_EQ(r.err.find("Good.json"), std::string::npos) << r.err;
+
+    r = run({"--check-data", "--data", (kRepo / "data").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = run({"--check-data", "--data", kFixture.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // A mistyped folder is not "nothing wrong".
+    r = run({"--check-data", "--data", at("no-such-data").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_MENTIONS(r.err, "no-such-data");
+}
+
+TEST_F(Voltway, AProfileThatCannotBeSavedAtQuitIsReportedNotACrash) {
+    // The last commit happens as the program ends; a full disk makes it fail then, and the
+    // store's report must still have somewhere to go.
+    Limits small_disk;
+    small_disk.file_size = 32 * 1024;
+    Result r = run(
+        dashboard("p.db", {"--frames", "0", "--pref-str", "Garage=" + std::string(100'000, 'x')}),
+        small_disk);
+    EXPECT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << r.err;
+    EXPECT_MENTIONS(r.err, "cannot save");
+}
+
+}  // namespace
