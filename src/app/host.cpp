@@ -1,5 +1,9 @@
 #include "app/host.hpp"
 
+#include "platform/audio/audio_system.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/ui/ui_system.hpp"
+
 namespace vw {
 
 // Commits the profile once per frame at most, and at pause.
@@ -27,12 +31,22 @@ Host::Host(const HostOptions& o) {
         [this](LogLevel level, std::string_view line) { engine_->log().write(level, line); });
     prefs_ = std::make_unique<Preferences>(store_log_);
     if (!o.profile_path.empty()) profile_ok_ = prefs_->open(o.profile_path);
-    input_ = std::make_unique<Input>();
+    input_ = std::make_unique<Input>(&engine_->time());
     store_system_ = std::make_unique<StoreSystem>(*prefs_);
     engine_->set_prefs(prefs_.get());
     engine_->set_input(input_.get());
     engine_->add_system(input_.get());
+    // After input, so pointer presses reach buttons in the frame they happen.
+    ui_ = std::make_unique<UiSystem>(*engine_, *input_);
+    engine_->add_system(ui_.get());
     engine_->add_system(store_system_.get());
+    // Headless runs (tests, benchmarks, the autopilot) never open a sound device.
+    audio_ = std::make_unique<AudioSystem>(*engine_,
+                                           o.headless ? AudioOutput::silent : AudioOutput::device);
+    engine_->add_system(audio_.get());
+    physics_ = std::make_unique<PhysicsWorld>(*engine_);
+    engine_->set_physics(physics_.get());
+    engine_->add_system(physics_.get());
 }
 
 Host::~Host() {

@@ -11,6 +11,10 @@
 
 namespace vw {
 
+class AudioSystem;
+class PhysicsWorld;
+class UiSystem;
+
 struct HostOptions {
     std::string data_dir = VOLTWAY_DATA_DIR;
     std::string profile_path;  // empty: a profile in memory only
@@ -30,6 +34,11 @@ public:
     Engine& engine() { return *engine_; }
     Preferences& prefs() { return *prefs_; }
     Input& input() { return *input_; }
+    // Canvases, pointer hits and the immediate-mode GUI; the renderer draws its draw_list().
+    UiSystem& ui() { return *ui_; }
+    AudioSystem& audio() { return *audio_; }
+    // Rigid bodies, colliders, wheels and ray casts of the loaded scenes.
+    PhysicsWorld& physics() { return *physics_; }
     // False when the profile file could not be used (the game then runs on memory).
     bool profile_ok() const { return profile_ok_; }
 
@@ -49,7 +58,11 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<StoreSystem> store_system_;
+    std::unique_ptr<AudioSystem> audio_;
+    // Outlives the engine: bodies leave the world as the engine destroys their objects.
+    std::unique_ptr<PhysicsWorld> physics_;
     bool profile_ok_ = true;
 };
 

@@ -12,12 +12,13 @@
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
 #include "platform/ui/button.hpp"
+#include "vehicles/autopilot.hpp"
 
 namespace vw {
 
 using nlohmann::json;
 
-enum class EventKind { axis, button, key, tilt, click };
+enum class EventKind { axis, button, key, tilt, click, autopilot };
 
 struct ScriptEvent {
     std::size_t index = 0;  // place in the file, for messages
@@ -127,7 +128,10 @@ bool read_event(const json& j, ScriptEvent& e, std::string& why) {
             return why = "\"click\" must be an object path or {\"calls\": \"Type.Operation\"}", false;
         }
     } else if (j.contains("autopilot")) {
-        return why = "\"autopilot\" is not available in this build yet", false;
+        e.kind = EventKind::autopilot;
+        // Only switching it on: a script that hands back control names the axes itself.
+        if (!j["autopilot"].is_boolean() || !j["autopilot"].get<bool>())
+            return why = "\"autopilot\" must be true", false;
     } else {
         return why = "an event needs one of axis, button, key, tilt or click", false;
     }
@@ -249,6 +253,7 @@ bool InputScript::apply(Host& host, const ScriptEvent& e) {
             else in.set_key(e.name, e.down);
             return true;
         case EventKind::tilt: in.set_acceleration(e.tilt); return true;
+        case EventKind::autopilot: Autopilot::engage(host.engine()); return true;
         case EventKind::click: {
             std::string why;
             Button* b = find_button(host, e, why);

@@ -23,7 +23,11 @@ const char* usage() {
            "  --bench                 print frame-time statistics as JSON at exit\n"
            "  --check-data            load every scene and template, report errors, exit\n"
            "  --data DIR              read game data from DIR\n"
-           "  --autopilot, --screenshot FILE --at S   (not in this build yet)\n"
+           "  --screenshot FILE --at S  write a PNG of the frame at S seconds of game time, then\n"
+           "                          stop (unless --frames or --seconds say otherwise); with\n"
+           "                          --headless it is drawn offscreen, with no window\n"
+           "  --size WxH              window size in screen units (default 1280x720)\n"
+           "  --autopilot             a built-in driver plays the highway runs\n"
            "  --help                  this text\n";
 }
 
@@ -109,13 +113,35 @@ ParseResult parse_options(int argc, const char* const* argv) {
             if (!value(v) || !split_pair(v, key, text))
                 return fail(cat("--pref-str needs KEY=TEXT, got \"", v, "\""));
             o.pref_strings.emplace_back(key, std::string(text));
-        } else if (a == "--autopilot" || a == "--screenshot" || a == "--at") {
-            return fail(cat(a, " is not available in this build yet"));
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty() || v.starts_with("--"))
+                return fail("--screenshot needs the PNG file to write");
+            o.screenshot = std::string(v);
+        } else if (a == "--at") {
+            double s = 0;
+            if (!value(v) || !parse_double(v, s) || s < 0 || s > kMaxSeconds)
+                return fail(cat("--at needs a number of seconds from 0, got \"", v, "\""));
+            o.at = s;
+        } else if (a == "--size") {
+            std::size_t x = 0;
+            if (value(v)) x = v.find('x');
+            int w = 0, h = 0;
+            if (x == 0 || x == std::string_view::npos || !parse_number(v.substr(0, x), w) ||
+                !parse_number(v.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384)
+                return fail(cat("--size needs WIDTHxHEIGHT from 16x16, such as 1280x720, got \"",
+                                v, "\""));
+            o.width = w;
+            o.height = h;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
         } else {
             return fail(cat("unknown option \"", a, "\""));
         }
     }
     if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
+    if (!o.screenshot.empty() && !o.at)
+        return fail("--screenshot needs --at S, the game time of the picture in seconds");
+    if (o.at && o.screenshot.empty()) return fail("--at needs --screenshot FILE");
     return r;
 }
 

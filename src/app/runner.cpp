@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,10 @@
 #include "app/input_script.hpp"
 #include "platform/core/scene_loader.hpp"
 #include "platform/core/text.hpp"
+#include "platform/render/display.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "vehicles/autopilot.hpp"
 
 namespace vw {
 
@@ -75,11 +80,40 @@ int run(const Options& o) {
     if (!o.data_dir.empty()) ho.data_dir = o.data_dir;
     ho.profile_path = o.profile.empty() ? default_profile_path() : o.profile;
     ho.seed = o.seed;
-    ho.headless = true;
+    ho.headless = o.headless;
+    // A window unless headless; a screenshot draws offscreen even then (no window shown).
+    // Opened before anything else, so that a machine without one hears only that.
+    std::unique_ptr<Window> window;
+    if (!o.headless || !o.screenshot.empty()) {
+        WindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.visible = !o.headless;
+        std::string err;
+        window = Window::open(wo, err);
+        if (!window) {
+            std::fprintf(stderr, "voltway: %s\n", err.c_str());
+            return 1;
+        }
+    }
     Host host(ho);
     Engine& engine = host.engine();
-    if (!o.headless)
-        engine.log().info("voltway: this build has no window yet; the game runs without a display");
+    std::unique_ptr<Display> display;
+    if (window) {
+        std::string err;
+        display = Display::open(engine, host.input(), std::move(window), err);
+        if (!display) {
+            std::fprintf(stderr, "voltway: %s\n", err.c_str());
+            return 1;
+        }
+        engine.log().info(cat("voltway: drawing with ", display->describe()));
+        display->renderer().set_wait_for_gpu(o.bench);
+        display->renderer().set_ui(&host.ui().draw_list());
+        if (!o.screenshot.empty()) display->renderer().request_screenshot(o.screenshot, *o.at);
+    }
+    auto shot = [&] {
+        return display ? display->renderer().screenshot_state() : Renderer::Shot::none;
+    };
 
     InputScript script;
     if (!o.input_script.empty()) {
@@ -98,6 +132,7 @@ int run(const Options& o) {
                      scene.c_str());
         return 1;
     }
+    if (o.autopilot) Autopilot::engage(engine);
 
     std::int64_t frame_limit = -1;
     if (o.frames) frame_limit = *o.frames;
@@ -127,13 +162,28 @@ int run(const Options& o) {
             real_us = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
             last = now;
         }
+        if (display) {
+            if (!display->pump()) break;  // the player closed the window
+            host.ui().set_screen_size(display->renderer().output_width(),
+                                      display->renderer().output_height());
+        }
         Clock::time_point t0 = Clock::now();
         host.step(real_us);
         if (o.bench)
             frame_us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (frame_limit < 0 && shot() != Renderer::Shot::none && shot() != Renderer::Shot::pending)
+            break;  // the picture was what this run was for
     }
 
     int status = script.failed() ? 1 : 0;
+    if (shot() == Renderer::Shot::pending) {
+        std::fprintf(stderr, "voltway: the run ended at %.2f s, before --at %.2f; no screenshot\n",
+                     engine.time().unscaled_time(), *o.at);
+        status = 1;
+    } else if (shot() == Renderer::Shot::failed) {
+        std::fprintf(stderr, "voltway: %s\n", display->renderer().screenshot_error().c_str());
+        status = 1;
+    }
     if (!o.dump.empty()) {
         std::string err;
         if (!write_dump(host, o.dump, err)) {

@@ -18,4 +18,13 @@ void DriveButton::update() {
     input = clamp01(pressing ? input + step : input - step);
 }
 
+void DriveButton::on_pointer_down(const PointerEvent&) {
+    ++pointers_;
+    pressing = true;
+}
+
+void DriveButton::on_pointer_up(const PointerEvent&) {
+    if (pointers_ > 0 && --pointers_ == 0) pressing = false;
+}
+
 }  // namespace vw

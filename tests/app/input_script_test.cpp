@@ -70,7 +70,8 @@ TEST(InputScriptParse, BadScriptsNameTheEventAndWhatIsWrong) {
          {"event [0]", "\"where\""}},
         // Anything but true/false would quietly make the click required.
         {R"([{"t": 0, "click": "Menu/Play", "optional": "yes"}])", {"event [0]", "\"optional\""}},
-        {R"([{"t": 9, "autopilot": true}])", {"event [0]", "autopilot"}},
+        {R"([{"t": 9, "autopilot": false}])", {"event [0]", "autopilot"}},
+        {R"([{"t": 9, "autopilot": "on"}])", {"event [0]", "autopilot"}},
     };
     for (const BadScript& c : cases) {
         SCOPED_TRACE(c.text);

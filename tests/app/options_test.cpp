@@ -22,6 +22,7 @@ TEST(Options, NothingGivenMeansAWindowedRunOfTheStartupSceneWithSeedOne) {
     const Options& o = r.options;
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.bench);
+    EXPECT_FALSE(o.autopilot);
     EXPECT_FALSE(o.check_data);
     EXPECT_EQ(o.scene, "");
     EXPECT_EQ(o.profile, "");
@@ -57,12 +58,14 @@ TEST(Options, EveryOptionReachesItsField) {
                            "--dump",
                            "out.json",
                            "--bench",
+                           "--autopilot",
                            "--data",
                            "data"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.bench);
+    EXPECT_TRUE(o.autopilot);
     EXPECT_EQ(o.scene, "Town_Highway");
     EXPECT_EQ(o.profile, "/tmp/p.db");
     EXPECT_EQ(o.seed, std::numeric_limits<std::uint64_t>::max());
@@ -136,7 +139,6 @@ TEST(Options, BadCommandLinesAreRefusedNamingTheOption) {
         {{"--pref-str", "=Town"}, {"--pref-str"}},
         {{"--frames", "10", "--seconds", "1"}, {"--frames", "--seconds"}},
         {{"--seconds", "1", "--frames", "10"}, {"--frames", "--seconds"}},
-        {{"--autopilot"}, {"--autopilot"}},
         {{"--screenshot", "shot.png"}, {"--screenshot"}},
         {{"--at", "3"}, {"--at"}},
     };

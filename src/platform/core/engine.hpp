@@ -25,6 +25,7 @@ namespace vw {
 
 class Preferences;
 class Input;
+class PhysicsWorld;
 class SceneLoader;
 struct OpArg;
 
@@ -55,6 +56,9 @@ public:
     void set_prefs(Preferences* p) { prefs_ = p; }
     Input& input() { return *input_; }
     void set_input(Input* i) { input_ = i; }
+    // Null in an engine without physics: bodies and colliders then stay inert.
+    PhysicsWorld* physics() const { return physics_; }
+    void set_physics(PhysicsWorld* p) { physics_ = p; }
     void add_system(EngineSystem* s) { systems_.push_back(s); }
     void remove_system(EngineSystem* s);
     // The wired system of type T (audio, rendering), or null in a bare engine.
@@ -172,6 +176,7 @@ private:
     std::unique_ptr<SceneLoader> loader_;
     Preferences* prefs_ = nullptr;
     Input* input_ = nullptr;
+    PhysicsWorld* physics_ = nullptr;
     std::vector<EngineSystem*> systems_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

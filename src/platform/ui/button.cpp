@@ -3,6 +3,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
+#include "platform/ui/image.hpp"
 
 namespace vw {
 
@@ -17,16 +18,54 @@ VW_STRUCT(ButtonBinding) {
 VW_COMPONENT(Button) {
     t.field("interactable", &Button::interactable);
     t.field("on_click", &Button::on_click);
+    t.field("target_image", &Button::target_image);
+    t.field("normal_color", &Button::normal_color);
+    t.field("pressed_color", &Button::pressed_color);
+    t.field("disabled_color", &Button::disabled_color);
+    t.field("pressed_sprite", &Button::pressed_sprite);
+}
+
+void Button::awake() {
+    if (!target_image) target_image = game_object().get_component<Image>();
+}
+
+void Button::on_disable() {
+    // A press does not survive the button being hidden: shown again, it is not held.
+    presses_ = 0;
+    over_ = false;
+}
+
+Color Button::state_color() const {
+    if (!interactable) return disabled_color;
+    return pressed() ? pressed_color : normal_color;
+}
+
+void Button::on_pointer_down(const PointerEvent&) {
+    if (!interactable) return;
+    ++presses_;
+    over_ = true;
+}
+
+void Button::on_pointer_up(const PointerEvent&) {
+    if (presses_ > 0) --presses_;
+}
+
+void Button::on_pointer_click(const PointerEvent&) {
+    if (clickable()) click();
 }
 
 static OpArg bound_argument(const ButtonBinding& b, ArgKind kind) {
     switch (kind) {
         case ArgKind::Int:
         case ArgKind::Float:
-        case ArgKind::Bool: return OpArg::of(b.with_number);
-        case ArgKind::String: return OpArg::of_text(b.with_text);
-        case ArgKind::Object: return OpArg::of_object(b.with_object.get());
-        case ArgKind::None: break;
+        case ArgKind::Bool:
+            return OpArg::of(b.with_number);
+        case ArgKind::String:
+            return OpArg::of_text(b.with_text);
+        case ArgKind::Object:
+            return OpArg::of_object(b.with_object.get());
+        case ArgKind::None:
+            break;
     }
     return OpArg::none();
 }
@@ -40,7 +79,8 @@ bool Button::click() {
         std::size_t dot = b.calls.find('.');
         GameObject* target = b.target.get();
         if (!target || dot == std::string::npos) {
-            engine().log().error(cat(where, ": ", !target ? "no target object" : "\"calls\" must be Type.Operation"));
+            engine().log().error(cat(
+                where, ": ", !target ? "no target object" : "\"calls\" must be Type.Operation"));
             ok = false;
             continue;
         }

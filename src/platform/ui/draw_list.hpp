@@ -2,6 +2,7 @@
 // What the user interface draws this frame, in window pixels from the top left: textured,
 // coloured quads in batches. The UI fills it (layout, canvases, the immediate-mode GUI);
 // the renderer draws it over the 3D frame. Headless, it is filled and never drawn.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,7 +36,7 @@ struct UiBatch {
 };
 
 class UiDrawList {
-public:
+  public:
     int width = 0, height = 0;  // target size in pixels
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -49,6 +50,11 @@ public:
     }
     // A quad; consecutive quads with the same image share a batch.
     void add_quad(const UiRect& r, const UiRect& uv, Color c, const UiImage* image);
+    // A quad with free corners, in order around it; a triangle repeats its last corner.
+    void add_quad_points(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
+                         Color c, const UiImage* image);
+    // Everything in `other`, drawn after what is here.
+    void append(const UiDrawList& other);
 };
 
 }  // namespace vw

@@ -1,7 +1,5 @@
 #include "platform/ui/text.hpp"
 
-#include "platform/core/reflect.hpp"
-
 namespace vw {
 
 VW_COMPONENT(Text) {
@@ -9,6 +7,10 @@ VW_COMPONENT(Text) {
     t.field("font_size", &Text::font_size);
     t.field("color", &Text::color);
     t.field("font", &Text::font);
+    t.field("alignment", &Text::alignment);
+    t.field("wrap", &Text::wrap);
+    t.field("line_spacing", &Text::line_spacing);
+    t.field("raycast_target", &Text::raycast_target);
 }
 
 }  // namespace vw

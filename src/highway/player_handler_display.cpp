@@ -1,0 +1,95 @@
+// What the run shows and sounds while it is on: the display sampler, the battery watch,
+// one-shot sound effects and the floating points labels.
+#include <cmath>
+
+#include "highway/number_text.hpp"
+#include "highway/player_handler.hpp"
+#include "platform/audio/sound_object.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/ui/animator.hpp"
+#include "platform/ui/slider.hpp"
+#include "ui/menu_handler_gameplay.hpp"
+
+namespace vw {
+
+namespace {
+constexpr double kDisplaySeconds = 0.14;  // the display samples the run this often
+constexpr float kSpeedUnit = 3;           // speed units per m/s
+constexpr float kEffectVolume = 0.25f;
+}  // namespace
+
+Sequence PlayerHandler::DelayedDisplay() {
+    for (;;) {
+        if (gameover) {
+            stop_sequences("DelayedDisplay");
+            co_return;
+        }
+        co_await wait(kDisplaySeconds);
+        MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine());
+        if (ui)
+            if (Slider* bar = ui->totalEnergyBar.get()) bar->set_value(clamp01(totalEnergy / 100));
+        const Rigidbody* body = rigid();
+        speed = body ? body->velocity().length() * kSpeedUnit : 0;
+        show_over_speed_bar();
+    }
+}
+
+void PlayerHandler::show_over_speed_bar() {
+    MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine());
+    Animator* bar = ui ? ui->overSpeedBar.get() : nullptr;
+    if (!bar) return;
+    if (speed > kFastSpeed) {
+        if (Text* label = bar->game_object().get_component_in_children<Text>())
+            show_number(*label, std::lround(overSpeedCoins));
+        if (bar->is_active_and_enabled()) bar->set_bool("BarEnabled", true);
+        return;
+    }
+    // The first sample at or below the threshold banks the streak; the next frame's step
+    // clears it, so each streak is banked once.
+    if (!gameover) totalCoins += static_cast<int>(std::trunc(overSpeedCoins));
+    if (bar->is_active_and_enabled()) bar->set_bool("BarEnabled", false);
+}
+
+Sequence PlayerHandler::CheckBattery() {
+    for (;;) {
+        if (totalEnergy < kLowEnergy) {
+            engine().send_message(game_object(), "EnableLowBattery", false);
+            if (MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine()))
+                SoundEffects(ui->lowBatterySFX);
+            // Another watch may be running (one is started per battery collected): the
+            // warning is given once per fall below the mark.
+            stop_sequences("CheckBattery");
+            co_return;
+        }
+        co_await next_frame();
+    }
+}
+
+void PlayerHandler::SoundEffects(const Asset& sfxClip) {
+    // Named after the clip, so that a still playing low-battery warning can be found.
+    create_sound_object(game_object(), sfxClip, {.volume = kEffectVolume});
+}
+
+void PlayerHandler::TakenPointsLabel(int points) {
+    MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine());
+    spawn_points_label(ui ? ui->gameplayCanvas.get() : nullptr, points);
+}
+
+void PlayerHandler::spawn_points_label(GameObject* at, int points) {
+    MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine());
+    GameObject* parent = ui ? ui->gameplayCanvas.get() : nullptr;
+    if (!at || !parent || !takenPointsLabel) {
+        engine().log().error(
+            "PlayerHandler: a points label needs the driving display and the \"Taken Points\" "
+            "template");
+        return;
+    }
+    GameObject* label =
+        engine().instantiate(takenPointsLabel, at->transform().position(), Quat::identity());
+    if (!label) return;
+    label->transform().set_parent(&parent->transform(), true);
+    if (Text* text = label->get_component_in_children<Text>()) show_number(*text, points);
+}
+
+}  // namespace vw

@@ -1,0 +1,43 @@
+#pragma once
+// Short-lived sounds (crashes, pick-ups, gear changes): a child object that carries one
+// source, plays its clip and removes itself once the clip's length has passed.
+//
+//   create_sound_object(vehicle, crash_clip, {.name = "crashSound", .min_distance = 5});
+#include <cstdint>
+#include <string>
+
+#include "platform/core/component.hpp"
+#include "platform/core/values.hpp"
+
+namespace vw {
+
+class AudioSource;
+
+struct SoundObject {
+    std::string name = {};  // the object's name; empty: the clip's name ("low_battery")
+    float volume = 1;
+    float min_distance = 1;
+    float spatial_blend = 0;  // flat unless asked otherwise, as a freshly added source is
+    bool loop = false;
+    bool play = true;                   // start at once (else it waits for play())
+    bool destroy_when_finished = true;  // remove the object after the clip's length
+};
+
+// Creates the object under `parent`, at the parent's position and rotation, and returns its
+// source. A missing clip still makes the object (silent), removed on the next frame.
+AudioSource& create_sound_object(GameObject& parent, const Asset& clip, const SoundObject& how);
+
+// Destroys its object `seconds` of scaled game time after it was made (or armed).
+class DestroyAfter : public Component {
+  public:
+    float seconds = 0;
+
+    void arm(float from_now);
+    void awake() override { arm(seconds); }
+    void update() override;
+
+  private:
+    std::int64_t deadline_us_ = 0;
+};
+
+}  // namespace vw

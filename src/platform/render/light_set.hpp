@@ -1,0 +1,50 @@
+#pragma once
+// The lights one camera uses this frame: every sun (lit per vertex), and the point and spot
+// lights that reach into the view, strongest and nearest first, up to kMaxCandidates. Each
+// draw then takes the few of those that reach its meshes (draw_lights), so a road far from
+// any lamp pays for none, and far brake lights give way to the head lights in front.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/core/math.hpp"
+#include "platform/render/shaders.hpp"
+
+namespace vw {
+
+class Light;
+struct FrameView;
+
+struct LightSet {
+    static constexpr int kMaxCandidates = 64;  // one bit each in a draw's light mask
+
+    int sun_count = 0;
+    float sun_direction[shaders::kMaxSuns][4];
+    float sun_color[shaders::kMaxSuns][4];
+
+    int count = 0;
+    float position[kMaxCandidates][4];   // w: range
+    float direction[kMaxCandidates][4];  // w: cosine at the cone's edge
+    float color[kMaxCandidates][4];      // w: cosine where the cone is full
+
+    void choose(const std::vector<Light*>& lights, const FrameView& view);
+    // Bits of the candidates whose reach touches a sphere, at most shaders::kMaxLights of
+    // them (the strongest).
+    std::uint64_t reaching(Vec3 centre, float radius) const;
+
+    // A draw's lights, packed for the shader.
+    struct Packed {
+        int count = 0;
+        float position[shaders::kMaxLights][4];
+        float direction[shaders::kMaxLights][4];
+        float color[shaders::kMaxLights][4];
+    };
+    void pack(std::uint64_t mask, Packed& out) const;
+
+  private:
+    void add_sun(const Light& light);
+    void add(const Light& light);
+    std::vector<std::pair<float, const Light*>> candidates_;
+};
+
+}  // namespace vw

@@ -1,0 +1,68 @@
+#pragma once
+// Point and spot lights on opaque meshes, added per tile of the picture: each tile gets the
+// lights whose reach covers part of it (up to shaders::kMaxLights, the strongest), and its
+// pixels pay for those alone. A brake light thus costs a patch of road, not the road.
+// Composing, every tile of the picture is copied onto the bound framebuffer (the window)
+// with its lights added.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/math.hpp"
+#include "platform/render/gl.hpp"
+#include "platform/render/light_set.hpp"
+#include "platform/render/shaders.hpp"
+
+namespace vw {
+
+class GBuffer;
+struct FrameView;
+
+class LightTiles {
+  public:
+    static constexpr int kColumns = 16, kRows = 9;
+
+    bool init(std::string& error);
+    ~LightTiles();
+    void draw(const FrameView& view, const LightSet& lights, const GBuffer& target, bool compose);
+    int lit_tiles() const { return lit_tiles_; }
+
+  private:
+    struct Program {
+        GLuint id = 0;
+        GLint picture = -1, surface = -1, texel = -1, far = -1, camera = -1, forward = -1,
+              right = -1, up = -1, light_pos = -1, light_dir = -1, light_color = -1;
+    };
+    bool build(int lights, bool compose, std::string& error);
+    // Whether spot light i's cone reaches into tile (x, y) at all.
+    bool cone_meets_tile(const LightSet& lights, int i, int x, int y) const;
+    // The part of the picture a light can reach, in tiles; false when none.
+    bool tiles_of(const LightSet& lights, int i, const FrameView& view, int out[4]) const;
+
+    // The planes between tiles, world space, inside where the plane's value is positive:
+    // columns_[x] is the left edge of column x (facing right), columns_[kColumns] the last
+    // right edge (facing left), likewise for rows from the bottom.
+    struct Plane {
+        Vec3 n;
+        float w;
+        float at(Vec3 p) const { return n.dot(p) + w; }
+    };
+    Plane columns_[kColumns + 1], rows_[kRows + 1];
+
+    Program programs_[2][shaders::kMaxLights + 1];  // [composing][lights]
+    GLuint vao_ = 0;
+    std::uint64_t masks_[kColumns * kRows] = {};
+    int counts_[kColumns * kRows] = {};
+    // Tiles with the same lights draw together, as instances of one quad.
+    struct Entry {
+        std::uint64_t mask;
+        int tile;
+    };
+    Entry order_[kColumns * kRows] = {};
+    float rects_[kColumns * kRows][4] = {};
+    gl::StreamBuffer rect_buffer_{GL_ARRAY_BUFFER};
+    LightSet::Packed packed_;
+    std::string error_;
+    int lit_tiles_ = 0;
+};
+
+}  // namespace vw

@@ -1,0 +1,85 @@
+#include "platform/render/mesh_cache.hpp"
+
+#include <atomic>
+#include <cstddef>
+
+#include "platform/render/mesh_builder.hpp"
+#include "platform/render/shaders.hpp"
+
+namespace vw {
+
+namespace {
+
+std::uint32_t next_owner() {
+    static std::atomic<std::uint32_t> counter{0};
+    return ++counter;
+}
+
+GpuMesh upload(const CpuMesh& cpu) {
+    GpuMesh g;
+    g.index_count = static_cast<GLsizei>(cpu.indices.size());
+    g.radius = cpu.radius;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cpu.vertices.size() * sizeof(MeshVertex)),
+                 cpu.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(cpu.indices.size() * sizeof(std::uint32_t)),
+                 cpu.indices.data(), GL_STATIC_DRAW);
+    using namespace shaders;
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, px)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, nx)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, r)));
+    glEnableVertexAttribArray(kEmission);
+    glVertexAttribPointer(kEmission, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, er)));
+    // The instance attributes are pointed at this frame's instance buffer at draw time.
+    for (GLuint a = kRow0; a <= kNormal2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return g;
+}
+
+}  // namespace
+
+MeshCache::MeshCache() : owner_(next_owner()) {}
+
+MeshCache::~MeshCache() {
+    for (GpuMesh& g : meshes_) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vertices);
+        glDeleteBuffers(1, &g.indices);
+    }
+}
+
+int MeshCache::mesh_for(MeshRenderer& r) {
+    MeshRenderer::CacheSlot& slot = r.cache_slot();
+    if (slot.owner == owner_ && slot.version == r.mesh_version()) return slot.mesh;
+    std::string key = mesh_key(r);
+    auto it = by_key_.find(key);
+    int id;
+    if (it != by_key_.end()) {
+        id = it->second;
+    } else {
+        id = static_cast<int>(meshes_.size());
+        meshes_.push_back(upload(build_mesh(r)));
+        by_key_.emplace(std::move(key), id);
+    }
+    slot = {owner_, r.mesh_version(), id, meshes_[static_cast<std::size_t>(id)].radius};
+    return id;
+}
+
+}  // namespace vw

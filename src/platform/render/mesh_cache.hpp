@@ -1,0 +1,37 @@
+#pragma once
+// GPU meshes by description: renderers that describe the same mesh share one, which is
+// what lets forty copies of a vehicle draw in one call.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/gl.hpp"
+
+namespace vw {
+
+class MeshRenderer;
+
+struct GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei index_count = 0;
+    float radius = 0;
+};
+
+class MeshCache {
+  public:
+    MeshCache();
+    ~MeshCache();
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+
+    // The mesh of a renderer, built on first use and again after mesh_changed().
+    int mesh_for(MeshRenderer& renderer);
+    const GpuMesh& mesh(int id) const { return meshes_[static_cast<std::size_t>(id)]; }
+
+  private:
+    std::uint32_t owner_;  // tells this cache's slots in renderers from another's
+    std::unordered_map<std::string, int> by_key_;
+    std::vector<GpuMesh> meshes_;
+};
+
+}  // namespace vw

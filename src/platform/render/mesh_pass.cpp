@@ -1,0 +1,218 @@
+#include "platform/render/mesh_pass.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/core/game_object.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/frame_view.hpp"
+#include "platform/render/light_set.hpp"
+#include "platform/render/mesh_cache.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/scene_lists.hpp"
+#include "platform/render/shaders.hpp"
+
+namespace vw {
+
+bool MeshPass::build(int lights, std::string& error) {
+    Program& p = programs_[slot(lights)];
+    const std::string vs = shaders::mesh_vs(lights), fs = shaders::mesh_fs(lights);
+    p.id = gl::build_program(vs.c_str(), fs.c_str(), error);
+    if (!p.id) return false;
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.view_proj = at("u_view_proj");
+    p.camera = at("u_camera");
+    p.forward = at("u_forward");
+    p.far = at("u_far");
+    p.ambient = at("u_ambient");
+    p.sun_count = at("u_sun_count");
+    p.sun_dir = at("u_sun_dir");
+    p.sun_color = at("u_sun_color");
+    p.light_pos = at("u_light_pos");
+    p.light_dir = at("u_light_dir");
+    p.light_color = at("u_light_color");
+    p.fog = at("u_fog");
+    p.fog_color = at("u_fog_color");
+    return true;
+}
+
+bool MeshPass::init(std::string& error) {
+    return build(shaders::kGBuffer, error) && build(0, error) && build(1, error);
+}
+
+MeshPass::~MeshPass() {
+    for (Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
+}
+
+namespace {
+
+// Normals turn with the inverse transpose: columns b x c, c x a, a x b of the matrix's
+// columns a, b, c, over the determinant (only its sign matters: the shader normalises).
+void normal_matrix(const Mat4& m, float out[3][3]) {
+    const Vec3 a{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, b{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
+        c{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+    const float sign = a.dot(b.cross(c)) < 0 ? -1.0f : 1.0f;
+    const Vec3 cols[3] = {b.cross(c) * sign, c.cross(a) * sign, a.cross(b) * sign};
+    for (int k = 0; k < 3; ++k) {
+        out[k][0] = cols[k].x;
+        out[k][1] = cols[k].y;
+        out[k][2] = cols[k].z;
+    }
+}
+
+void put(float out[4], const Color& c, float w) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = w;
+}
+
+}  // namespace
+
+void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneLists& lists,
+                       const LightSet& lights, MeshCache& cache) {
+    opaque_.clear();
+    transparent_.clear();
+    for (MeshRenderer* r : lists.meshes) {
+        if (!camera.culling_mask.contains(r->game_object().layer())) continue;
+        const int mesh = cache.mesh_for(*r);
+        if (cache.mesh(mesh).index_count == 0) continue;
+        const Mat4 m = world_matrix(r->transform());
+        const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+        float scale = 0;
+        for (int c = 0; c < 3; ++c)
+            scale = std::max(scale, std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) +
+                                              m.at(2, c) * m.at(2, c)));
+        const float radius = r->cache_slot().radius * scale;
+        if (!view.sees(centre, radius)) continue;
+
+        const Material& mat = r->material;
+        Instance in;
+        for (int row = 0; row < 3; ++row)
+            for (int c = 0; c < 4; ++c) in.row[row][c] = m.at(row, c);
+        put(in.tint, mat.color, mat.color.a);
+        put(in.glow, mat.emission, mat.unlit ? 1.0f : 0.0f);
+        normal_matrix(m, in.normal);
+        in.mesh = mesh;
+        in.sort_key = distance(centre, view.position);
+        in.lights = 0;
+        if (mat.transparent()) {
+            if (!mat.unlit) in.lights = lights.reaching(centre, radius);
+            transparent_.push_back(in);
+        } else {
+            opaque_.push_back(in);
+        }
+    }
+    // Grouped by mesh, nearer first inside a group so that depth testing rejects more of
+    // what is hidden.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Instance& a, const Instance& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.sort_key < b.sort_key;
+    });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Instance& a, const Instance& b) { return a.sort_key > b.sort_key; });
+}
+
+void MeshPass::use(int n) {
+    // Should a variant fail where 0 and 1 lights built, its draws go unlit by lamps.
+    if (!programs_[slot(n)].id && !build(n, error_)) n = 0;
+    if (n == current_) return;
+    const Program& p = programs_[slot(n)];
+    current_ = n;
+    glUseProgram(p.id);
+    const FrameView& view = *view_;
+    const SceneLook& look = *look_;
+    const LightSet& lights = *lights_;
+    glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, view.view_proj.data());
+    glUniform3f(p.camera, view.position.x, view.position.y, view.position.z);
+    glUniform3f(p.forward, view.forward.x, view.forward.y, view.forward.z);
+    glUniform1f(p.far, view.far);
+    glUniform3f(p.ambient, look.ambient.r, look.ambient.g, look.ambient.b);
+    glUniform1i(p.sun_count, lights.sun_count);
+    if (lights.sun_count > 0) {
+        glUniform4fv(p.sun_dir, lights.sun_count, &lights.sun_direction[0][0]);
+        glUniform4fv(p.sun_color, lights.sun_count, &lights.sun_color[0][0]);
+    }
+    glUniform4fv(p.fog, 1, look.fog);
+    glUniform3f(p.fog_color, look.fog_color.r, look.fog_color.g, look.fog_color.b);
+}
+
+void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const MeshCache& cache,
+                    bool opaque) {
+    if (list.empty()) return;
+    if (opaque) use(shaders::kGBuffer);
+    buffer.upload(list.data(), list.size() * sizeof(Instance));
+    using namespace shaders;
+    const GLsizei stride = sizeof(Instance);
+    for (std::size_t first = 0; first < list.size();) {
+        std::size_t end = first + 1;
+        while (end < list.size() && list[end].mesh == list[first].mesh &&
+               list[end].lights == list[first].lights)
+            ++end;
+        if (!opaque && (first == 0 || list[first].lights != list[first - 1].lights)) {
+            lights_->pack(list[first].lights, packed_);
+            use(packed_.count);
+            if (packed_.count > 0) {
+                const Program& p = programs_[slot(current_)];
+                glUniform4fv(p.light_pos, packed_.count, &packed_.position[0][0]);
+                glUniform4fv(p.light_dir, packed_.count, &packed_.direction[0][0]);
+                glUniform4fv(p.light_color, packed_.count, &packed_.color[0][0]);
+            }
+        }
+        const GpuMesh& g = cache.mesh(list[first].mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer.id());
+        auto at = [&](std::size_t member) {
+            return reinterpret_cast<void*>(first * sizeof(Instance) + member);
+        };
+        for (int r = 0; r < 3; ++r)
+            glVertexAttribPointer(kRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, row) + r * 4 * sizeof(float)));
+        glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, tint)));
+        glVertexAttribPointer(kGlow, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, glow)));
+        for (int k = 0; k < 3; ++k)
+            glVertexAttribPointer(kNormal0 + k, 3, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, normal) + k * 3 * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - first));
+        ++draw_calls_;
+        first = end;
+    }
+    glBindVertexArray(0);
+}
+
+void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const SceneLook& look,
+                           const MeshCache& cache) {
+    draw_calls_ = 0;
+    if (opaque_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    view_ = &view;
+    lights_ = &lights;
+    look_ = &look;
+    current_ = kNoProgram;
+    draw(opaque_, opaque_buffer_, cache, true);
+}
+
+void MeshPass::draw_transparent(const FrameView& view, const LightSet& lights,
+                                const SceneLook& look, const MeshCache& cache) {
+    if (transparent_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    view_ = &view;
+    lights_ = &lights;
+    look_ = &look;
+    current_ = kNoProgram;
+    draw(transparent_, transparent_buffer_, cache, false);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace vw

@@ -1,0 +1,77 @@
+#pragma once
+// Draws the MeshRenderers a camera sees: opaque ones grouped by mesh, one instanced draw
+// per group, into the G-buffer (their point and spot lights come later, per tile); then the
+// see-through ones from far to near, each with the lights that reach it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render/gl.hpp"
+#include "platform/render/light_set.hpp"
+
+namespace vw {
+
+class Camera;
+class MeshCache;
+struct FrameView;
+struct SceneLists;
+struct SceneLook;
+
+class MeshPass {
+  public:
+    // Builds the programs for unlit and singly lit draws now (the others on first use), so
+    // that a driver that rejects the shaders says so at start.
+    bool init(std::string& error);
+    ~MeshPass();
+
+    // Culls and sorts; call once per camera before draw_opaque and draw_transparent.
+    void prepare(const Camera& camera, const FrameView& view, const SceneLists& lists,
+                 const LightSet& lights, MeshCache& cache);
+    void draw_opaque(const FrameView& view, const LightSet& lights, const SceneLook& look,
+                     const MeshCache& cache);
+    void draw_transparent(const FrameView& view, const LightSet& lights, const SceneLook& look,
+                          const MeshCache& cache);
+
+    int draw_calls() const { return draw_calls_; }
+    int instances() const { return static_cast<int>(opaque_.size() + transparent_.size()); }
+
+  private:
+    struct Instance {
+        float row[3][4];  // world matrix rows
+        float tint[4];
+        float glow[4];       // emission; w: 1 when unlit
+        float normal[3][3];  // normal matrix columns (the inverse transpose, up to scale)
+        int mesh;
+        float sort_key;        // distance from the camera
+        std::uint64_t lights;  // the LightSet candidates that reach it
+    };
+    struct Program {
+        GLuint id = 0;
+        GLint view_proj = -1, camera = -1, forward = -1, far = -1, ambient = -1, sun_count = -1,
+              sun_dir = -1, sun_color = -1, light_pos = -1, light_dir = -1, light_color = -1,
+              fog = -1, fog_color = -1;
+    };
+    static int slot(int lights) { return lights < 0 ? shaders::kMaxLights + 1 : lights; }
+    bool build(int lights, std::string& error);
+    // Makes the program for `lights` lights (shaders::kGBuffer: opaque) current with this
+    // frame's uniforms.
+    void use(int lights);
+    void draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const MeshCache& cache,
+              bool opaque);
+
+    Program programs_[shaders::kMaxLights + 2];
+    std::string error_;
+    static constexpr int kNoProgram = -2;
+    int current_ = kNoProgram;
+    // This frame's uniforms, for whichever program is used.
+    const FrameView* view_ = nullptr;
+    const LightSet* lights_ = nullptr;
+    const SceneLook* look_ = nullptr;
+    std::vector<Instance> opaque_, transparent_;
+    gl::StreamBuffer opaque_buffer_{GL_ARRAY_BUFFER};
+    gl::StreamBuffer transparent_buffer_{GL_ARRAY_BUFFER};
+    LightSet::Packed packed_;
+    int draw_calls_ = 0;
+};
+
+}  // namespace vw

@@ -1,0 +1,170 @@
+#include "platform/render/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/flare_pass.hpp"
+#include "platform/render/frame_view.hpp"
+#include "platform/render/gbuffer.hpp"
+#include "platform/render/gl.hpp"
+#include "platform/render/light_set.hpp"
+#include "platform/render/light_tiles.hpp"
+#include "platform/render/mesh_cache.hpp"
+#include "platform/render/mesh_pass.hpp"
+#include "platform/render/png_file.hpp"
+#include "platform/render/scene_lists.hpp"
+#include "platform/render/sky_pass.hpp"
+#include "platform/render/trail_pass.hpp"
+#include "platform/render/ui_pass.hpp"
+
+namespace vw {
+
+struct Renderer::Passes {
+    SceneLists lists;
+    LightSet lights;
+    MeshCache meshes;
+    MeshPass mesh;
+    SkyPass sky;
+    TrailPass trails;
+    FlarePass flares;
+    UiPass ui;
+    LightTiles tiles;
+    GBuffer target;
+};
+
+Renderer::Renderer(Engine& engine) : engine_(engine), passes_(std::make_unique<Passes>()) {
+    std::string e;
+    if (!passes_->mesh.init(e) || !passes_->sky.init(e) || !passes_->trails.init(e) ||
+        !passes_->flares.init(e) || !passes_->ui.init(e) || !passes_->tiles.init(e))
+        error_ = "the GL driver rejected a shader: " + e;
+    // Meshes wind clockwise on screen once the view has turned the game's left-handed
+    // world into GL's right-handed one.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::set_output_size(int w, int h) {
+    width_ = std::max(w, 1);
+    height_ = std::max(h, 1);
+}
+
+void Renderer::request_screenshot(std::string path, double at_seconds) {
+    shot_path_ = std::move(path);
+    shot_at_ = at_seconds;
+    shot_ = Shot::pending;
+    shot_error_.clear();
+}
+
+void Renderer::read_pixels(std::vector<std::uint8_t>& rgba, int& w, int& h) const {
+    w = width_;
+    h = height_;
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    rgba.resize(row * h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's rows start at the bottom.
+    for (int y = 0; y < h / 2; ++y)
+        std::swap_ranges(rgba.begin() + static_cast<long>(y * row),
+                         rgba.begin() + static_cast<long>((y + 1) * row),
+                         rgba.begin() + static_cast<long>((h - 1 - y) * row));
+}
+
+void Renderer::draw_world() {
+    Passes& p = *passes_;
+    p.lists.collect(engine_);
+    const SceneLook look = SceneLook::of(p.lists.settings);
+    const double now = engine_.time().time();
+
+    int tw = width_, th = height_;
+    if (look.render_scale < 0.999f) {
+        tw = std::max(1, static_cast<int>(std::lround(width_ * look.render_scale)));
+        th = std::max(1, static_cast<int>(std::lround(height_ * look.render_scale)));
+    }
+    stats_ = {};
+    if (p.lists.cameras.empty() || !p.target.resize(tw, th)) {
+        // Nothing to see (or no memory for the offscreen picture): black, the UI over it.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    auto draws_background = [](const Camera* c) {
+        return c->clear_flags == CameraClear::sky || c->clear_flags == CameraClear::solid_color;
+    };
+    if (!draws_background(p.lists.cameras.front())) {
+        const Color black{0, 0, 0, 1};
+        p.target.clear(&black, true, true);  // nothing else would clear last frame away
+    }
+    // At full scale the last camera's lights are added as its picture is copied onto the
+    // window; otherwise they go into the picture, which is then stretched onto the window.
+    const bool scaled = tw != width_ || th != height_;
+    for (Camera* cam : p.lists.cameras) {
+        const bool last = cam == p.lists.cameras.back();
+        // Conversions to the viewport use the window's size, not the scaled target's.
+        cam->pixel_width = width_;
+        cam->pixel_height = height_;
+        FrameView view(*cam, look.draw_distance, tw, th);
+        // A background is drawn where nothing else is, after the opaque meshes; an overlay
+        // camera keeps the picture but must not light the surfaces under it again.
+        const bool background = draws_background(cam);
+        p.target.clear(nullptr, !background, cam->clear_flags != CameraClear::nothing);
+        p.lights.choose(p.lists.lights, view);
+        p.mesh.prepare(*cam, view, p.lists, p.lights, p.meshes);
+        p.target.bind_scene();
+        p.mesh.draw_opaque(view, p.lights, look, p.meshes);
+        if (cam->clear_flags == CameraClear::sky) p.sky.draw(view, look.sky, look.horizon);
+        if (cam->clear_flags == CameraClear::solid_color)
+            p.sky.draw(view, cam->background, cam->background);
+        // See-through meshes go before the lights: what the lamps add under glass is not
+        // dimmed by it, a small price for one pass less over the picture.
+        p.target.bind_picture();
+        p.mesh.draw_transparent(view, p.lights, look, p.meshes);
+        p.trails.draw(*cam, view, p.lists.trails, now);
+        if (cam->flare_layer) {
+            p.flares.draw(view, p.lists.flares);
+            stats_.flares += p.flares.drawn();
+        }
+        if (last && !scaled) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width_, height_);
+            p.tiles.draw(view, p.lights, p.target, true);
+        } else {
+            p.target.bind_lights();
+            p.tiles.draw(view, p.lights, p.target, false);
+        }
+        ++stats_.cameras;
+        stats_.draw_calls += p.mesh.draw_calls();
+        stats_.instances += p.mesh.instances();
+        stats_.lights = p.lights.count + p.lights.sun_count;
+        stats_.lit_tiles += p.tiles.lit_tiles();
+    }
+    if (scaled) p.target.present(width_, height_);
+}
+
+void Renderer::take_screenshot() {
+    int w = 0, h = 0;
+    read_pixels(shot_pixels_, w, h);
+    if (write_png(shot_path_, shot_pixels_, w, h, shot_error_)) {
+        shot_ = Shot::written;
+    } else {
+        shot_ = Shot::failed;
+    }
+}
+
+void Renderer::render() {
+    if (!ok() || !visible_) return;
+    draw_world();
+    if (ui_) passes_->ui.draw(*ui_, width_, height_);
+    if (shot_ == Shot::pending && engine_.time().unscaled_time() + 1e-9 >= shot_at_)
+        take_screenshot();
+    if (wait_for_gpu_) glFinish();
+    if (present_) present_();
+}
+
+}  // namespace vw

@@ -1,0 +1,43 @@
+#pragma once
+// GLSL ES 3.00 sources of the renderer's programs.
+#include <string>
+
+namespace vw::shaders {
+
+// Vertex attribute locations of the mesh program.
+enum MeshAttrib {
+    kPosition = 0,
+    kNormal,
+    kColor,
+    kEmission,
+    kRow0,  // three rows of the instance's world matrix
+    kRow1,
+    kRow2,
+    kTint,     // the material's colour
+    kGlow,     // the material's emission; w: 1 when unlit
+    kNormal0,  // three columns of the instance's normal matrix
+    kNormal1,
+    kNormal2,
+};
+inline constexpr int kMaxLights = 16;  // point and spot lights on one draw
+inline constexpr int kMaxSuns = 4;
+
+// Meshes: for see-through draws lit by that many point and spot lights, and with -1 for
+// opaque ones, which leave their lighting to the tiles.
+inline constexpr int kGBuffer = -1;
+std::string mesh_vs(int lights);
+std::string mesh_fs(int lights);
+// A tile of the picture lit by that many lights, added to the picture; or, composing, the
+// picture's tile with them added, for the window.
+std::string tile_vs(int lights);
+std::string tile_fs(int lights, bool compose);
+extern const char* const sky_vs;
+extern const char* const sky_fs;
+extern const char* const trail_vs;
+extern const char* const trail_fs;
+extern const char* const flare_vs;
+extern const char* const flare_fs;
+extern const char* const ui_vs;
+extern const char* const ui_fs;
+
+}  // namespace vw::shaders

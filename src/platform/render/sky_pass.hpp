@@ -1,0 +1,24 @@
+#pragma once
+// The background behind everything drawn, the sky's gradient or a plain colour: a triangle
+// at the far plane, shaded only where the depth buffer is still clear.
+#include <string>
+
+#include "platform/render/gl.hpp"
+
+namespace vw {
+
+struct Color;
+struct FrameView;
+
+class SkyPass {
+  public:
+    bool init(std::string& error);
+    ~SkyPass();
+    void draw(const FrameView& view, const Color& overhead, const Color& horizon);
+
+  private:
+    GLuint program_ = 0, vao_ = 0;
+    GLint u_inv_view_proj_ = -1, u_camera_ = -1, u_sky_ = -1, u_horizon_ = -1;
+};
+
+}  // namespace vw

@@ -1,0 +1,43 @@
+#pragma once
+// Turns SDL's events into the game's: keys, mouse, touches, gamepads and the accelerometer
+// into Input (by SDL's names, which Input maps to axes and buttons), focus and minimising
+// into application pause and resume, F11 into fullscreen, closing into quitting.
+#include <array>
+#include <vector>
+
+namespace vw {
+
+class Engine;
+class Input;
+class Window;
+
+class WindowEvents {
+  public:
+    WindowEvents(Window& window, Input& input, Engine& engine);
+    ~WindowEvents();
+    WindowEvents(const WindowEvents&) = delete;
+    WindowEvents& operator=(const WindowEvents&) = delete;
+
+    // Feeds everything that happened since the last call. False once the player has closed
+    // the window (the engine has been asked to quit).
+    bool pump();
+    bool minimised() const { return minimised_; }
+    bool paused() const { return paused_; }
+
+  private:
+    void pause(bool paused);
+    int pointer_for_finger(long long finger, bool create);
+    void open_devices();
+
+    Window& window_;
+    Input& input_;
+    Engine& engine_;
+    bool paused_ = false;
+    bool minimised_ = false;
+    bool closed_ = false;
+    std::array<long long, 10> fingers_{};  // pointer id - 1 -> SDL finger id, 0 when free
+    std::vector<void*> controllers_;
+    std::vector<void*> sensors_;
+};
+
+}  // namespace vw

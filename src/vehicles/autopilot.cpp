@@ -1,0 +1,246 @@
+#include "vehicles/autopilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/reflect.hpp"
+#include "platform/input/input.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "ui/drive_button.hpp"
+#include "ui/menu_handler_gameplay.hpp"
+#include "vehicles/car_controller.hpp"
+#include "vehicles/named_component.hpp"
+
+namespace vw {
+
+VW_COMPONENT(Autopilot) {
+    using A = Autopilot;
+    t.field("lanes", &A::lanes);
+    t.field("cruiseSpeed", &A::cruiseSpeed);
+    t.field("minimumSpeed", &A::minimumSpeed);
+    t.field("lookAhead", &A::lookAhead);
+    t.field("lowCharge", &A::lowCharge);
+    t.field("pickupRange", &A::pickupRange);
+    t.field("restartDelay", &A::restartDelay);
+    t.field("steerGain", &A::steerGain);
+    t.field("steerDamping", &A::steerDamping);
+    t.field("maxSteer", &A::maxSteer);
+    t.field("targetLane", &A::targetLane);
+    t.field("runsFinished", &A::runsFinished);
+    t.field("lastRunCoins", &A::lastRunCoins);
+    t.field("lastRunNearMisses", &A::lastRunNearMisses);
+    t.field("steerAxis", &A::steerAxis);
+    t.field("throttleAxis", &A::throttleAxis);
+}
+
+namespace {
+constexpr float kSpeedUnit = 3;             // speed units per m/s
+constexpr float kMinLookAhead = 45;         // metres: a lane change takes about 2 s
+constexpr float kRayHeight = 0.3f;          // above the vehicle's origin, clear of the road
+constexpr float kBehind = 4;                // metres behind the nose a lane must already be clear
+constexpr float kEndPanelFallback = 3.25f;  // seconds from game over to the end panel
+constexpr const char* kCoinTags[] = {"FiveHundredCoins", "HundredCoins", "FiftyCoins",
+                                     "TwentyFiveCoins"};
+}  // namespace
+
+Autopilot& Autopilot::engage(Engine& engine) {
+    if (Autopilot* a = engine.find_object_of_type<Autopilot>(true)) return *a;
+    GameObject& o = engine.create_object("Autopilot");
+    engine.dont_destroy_on_load(o);
+    return o.add_component<Autopilot>();
+}
+
+bool Autopilot::find_vehicle() {
+    if (vehicle_ && car_ && body_) return true;
+    Engine& e = engine();
+    GameObject* v = e.find_with_tag("Player");
+    if (!v) return false;
+    vehicle_ = Ref<GameObject>(v);
+    car_ = Ref<CarController>(v->get_component<CarController>());
+    body_ = Ref<Rigidbody>(v->get_component<Rigidbody>());
+    const TypeInfo* run = registry().find("PlayerHandler");
+    run_ = Ref<Component>(run ? v->get_component(*run) : nullptr);
+    traffic_mask_ = static_cast<int>(e.layers().mask({"TrafficCar"}).value);
+    run_over_ = false;
+    end_seen_at_ = -1;
+    read_lanes();
+    return car_ && body_;
+}
+
+void Autopilot::read_lanes() {
+    scene_lanes_.clear();
+    if (GameObject* markers = engine().find("Lanes"))
+        for (Transform* lane : markers->transform().children())
+            scene_lanes_.push_back(lane->position().x);
+    if (scene_lanes_.empty()) scene_lanes_ = lanes;
+    std::sort(scene_lanes_.begin(), scene_lanes_.end());
+}
+
+float Autopilot::blocked_distance(float x, float from_z, float length, float y) const {
+    PhysicsWorld* world = engine().physics();
+    if (!world) return length;
+    RaycastHit hit;
+    LayerMask mask{static_cast<std::uint32_t>(traffic_mask_)};
+    if (world->raycast({x, y, from_z}, Vec3::forward(), length, mask, hit)) return hit.distance;
+    return length;
+}
+
+bool Autopilot::lane_clear(float x, float from_z, float length, float y) const {
+    return blocked_distance(x, from_z, length, y) >= length;
+}
+
+int Autopilot::nearest_lane(float x) const {
+    int best = 0;
+    for (int i = 1; i < static_cast<int>(scene_lanes_.size()); ++i)
+        if (std::abs(scene_lanes_[i] - x) < std::abs(scene_lanes_[best] - x)) best = i;
+    return best;
+}
+
+bool Autopilot::pickup_lane(float y, float z, bool low_charge, int& lane) {
+    Engine& e = engine();
+    float best_z = z + pickupRange;
+    bool found = false;
+    auto consider = [&](std::string_view tag) {
+        scratch_.clear();
+        e.find_all_with_tag(tag, scratch_);
+        for (GameObject* p : scratch_) {
+            Vec3 at = p->transform().position();
+            if (at.z < z + 6 || at.z >= best_z) continue;
+            int l = nearest_lane(at.x);
+            // Not worth a crash: only a lane that is free all the way to the pick-up.
+            if (!lane_clear(scene_lanes_[l], z - kBehind, at.z - z + kBehind, y)) continue;
+            best_z = at.z;
+            lane = l;
+            found = true;
+        }
+    };
+    if (low_charge) consider("Battery");
+    if (!found)
+        for (const char* tag : kCoinTags) consider(tag);
+    return found;
+}
+
+int Autopilot::choose_lane(float x, float y, float z, float ahead, bool low_charge) {
+    const int lane_count = static_cast<int>(scene_lanes_.size());
+    targetLane = std::clamp(targetLane, 0, lane_count - 1);
+    int wanted = targetLane;
+    if (pickup_lane(y, z, low_charge, wanted) && std::abs(wanted - nearest_lane(x)) <= 1) {
+        // A pick-up one lane over is reachable; farther ones wait for the next decision.
+    } else {
+        wanted = targetLane;
+    }
+    if (lane_clear(scene_lanes_[wanted], z - kBehind, ahead + kBehind, y)) return wanted;
+    if (lane_clear(scene_lanes_[targetLane], z - kBehind, ahead + kBehind, y)) return targetLane;
+    // Blocked: the neighbouring lane with the longest free road, the left one on a tie.
+    int best = targetLane;
+    float best_free = blocked_distance(scene_lanes_[targetLane], z, ahead, y);
+    for (int d : {-1, 1}) {
+        int l = targetLane + d;
+        if (l < 0 || l >= lane_count) continue;
+        // The gap beside the vehicle must be free too.
+        if (!lane_clear(scene_lanes_[l], z - kBehind, kBehind + 2, y)) continue;
+        float free = blocked_distance(scene_lanes_[l], z, ahead, y);
+        if (free > best_free) {
+            best_free = free;
+            best = l;
+        }
+    }
+    return best;
+}
+
+void Autopilot::update() {
+    // A new scene (a restart, or the menus) brings a new vehicle and a new run.
+    if (!vehicle_) run_over_ = false;
+    watch_run_end();
+    if (restarting_ || run_over_ || !find_vehicle() || !car_->canControl) {
+        release();
+        return;
+    }
+    const Vec3 p = vehicle_->transform().position();
+    const Vec3 v = body_->velocity();
+    const float speed = car_->speed;
+    const float y = p.y + kRayHeight;
+    const float ahead = std::max(kMinLookAhead, v.z * lookAhead);
+    float charge = 100;
+    if (Component* run = run_.get())
+        if (const float* energy = float_field(*run, "totalEnergy")) charge = *energy;
+
+    targetLane = choose_lane(p.x, y, p.z, ahead, charge < lowCharge);
+    const float lane_x = scene_lanes_[static_cast<std::size_t>(targetLane)];
+    const float steer =
+        std::clamp(steerGain * (lane_x - p.x) - steerDamping * v.x, -maxSteer, maxSteer);
+
+    // Brake only for a blocked lane that cannot be left; otherwise keep the speed up.
+    const float free = blocked_distance(lane_x, p.z, ahead, y);
+    float throttle = speed < cruiseSpeed ? 1.0f : 0.0f;
+    if (free < ahead * 0.6f && speed > 25)
+        throttle = -1;
+    else if (speed < minimumSpeed)
+        throttle = 1;
+    drive(steer, throttle);
+}
+
+void Autopilot::drive(float steer, float throttle) {
+    steerAxis = steer;
+    throttleAxis = throttle;
+    driving_ = true;
+    CarController& car = *car_;
+    if (car.mobileController) {
+        // On-screen controls ramp up and down by themselves; hold the ones that point our way.
+        auto hold = [](const Ref<DriveButton>& b, bool on) {
+            if (DriveButton* d = b.get()) on ? d->OnPress() : d->OnRelease();
+        };
+        hold(car.gasPedalUI, throttle > 0.5f);
+        hold(car.brakePedalUI, throttle < -0.5f);
+        hold(car.rightArrowUI, steer > 0.15f);
+        hold(car.leftArrowUI, steer < -0.15f);
+        return;
+    }
+    Input& in = engine().input();
+    in.set_axis("Horizontal", steer);
+    in.set_axis("Vertical", throttle);
+}
+
+void Autopilot::release() {
+    if (!driving_) return;
+    driving_ = false;
+    steerAxis = throttleAxis = 0;
+    Input& in = engine().input();
+    in.clear_axis("Horizontal");
+    in.clear_axis("Vertical");
+    if (CarController* car = car_.get())
+        for (const Ref<DriveButton>* b :
+             {&car->gasPedalUI, &car->brakePedalUI, &car->leftArrowUI, &car->rightArrowUI})
+            if (DriveButton* d = b->get()) d->OnRelease();
+}
+
+void Autopilot::watch_run_end() {
+    Engine& e = engine();
+    if (restarting_) {
+        // The scene switch has happened once the old vehicle is gone.
+        if (!vehicle_) restarting_ = false;
+        return;
+    }
+    Component* run = run_.get();
+    if (!run) return;
+    const bool* over = bool_field(*run, "gameover");
+    if (!over || !*over) return;
+    const double now = e.time().unscaled_time();
+    if (!run_over_) {
+        run_over_ = true;
+        ++runsFinished;
+        if (const int* coins = int_field(*run, "totalCoins")) lastRunCoins = *coins;
+        if (const int* misses = int_field(*run, "nearMisses")) lastRunNearMisses = *misses;
+        end_seen_at_ = now + kEndPanelFallback;
+    }
+    if (MenuHandlerGameplay* display = MenuHandlerGameplay::Instance(e))
+        if (GameObject* panel = display->gameoverCanvas.get();
+            panel && panel->active_in_hierarchy())
+            end_seen_at_ = std::min(end_seen_at_, now);
+    if (restartDelay < 0 || now < end_seen_at_ + restartDelay) return;
+    restarting_ = e.load_scene_async(e.active_scene_name());
+}
+
+}  // namespace vw

@@ -1,0 +1,80 @@
+#pragma once
+// A built-in driver for soak tests, benchmarks and demos. It plays a highway run through the
+// same input a player uses: the "Vertical" and "Horizontal" axes, or the on-screen drive
+// buttons when the vehicle reads those; it never moves an object itself.
+//
+// It keeps its lane while the road ahead is clear, moves to a clear lane to pass traffic
+// (rays ahead on the traffic layer), steers for batteries when the charge is low and for
+// coins otherwise, and holds the speed above the over-speed threshold where it can. After a
+// run has ended and its end panel has shown, it starts the scene again, as a player pressing
+// restart would. Everything it decides follows from the scene, so a seeded run repeats.
+//
+// It lives on its own object, kept across scene loads; engage() makes it once.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/core/values.hpp"
+
+namespace vw {
+
+class CarController;
+class DriveButton;
+class Rigidbody;
+
+class Autopilot : public Component {
+  public:
+    // The autopilot of this engine, made (on an object "Autopilot") when there is none.
+    static Autopilot& engage(Engine& engine);
+
+    std::vector<float> lanes{-2.2f, 0.0f,
+                             2.2f};  // world x of the lanes, when the scene has no "Lanes"
+    float cruiseSpeed = 75;          // speed units it holds on a clear road
+    float minimumSpeed = 55;         // it stays above this unless it must brake for traffic
+    float lookAhead = 3;             // seconds of road ahead checked for traffic (at least 45 m)
+    float lowCharge = 45;            // below this charge it goes for batteries, above it for coins
+    float pickupRange = 160;         // metres ahead a pick-up is worth changing lane for
+    float restartDelay = 2;          // seconds after the end panel before it restarts; < 0 never
+    float steerGain = 0.3f;          // axis per metre off the lane
+    float steerDamping = 0.45f;      // axis per m/s of sideways speed
+    // Largest steering axis it uses: the lane-change push does the moving, and a harder turn
+    // only swings the tail into the lane it is leaving.
+    float maxSteer = 0.4f;
+
+    // What it has played (read by soak tests in the dump).
+    int targetLane = 1;
+    int runsFinished = 0;
+    int lastRunCoins = 0;
+    int lastRunNearMisses = 0;
+    float steerAxis = 0;
+    float throttleAxis = 0;
+
+    void update() override;
+
+  private:
+    bool find_vehicle();
+    void read_lanes();
+    bool lane_clear(float x, float from_z, float length, float y) const;
+    float blocked_distance(float x, float from_z, float length, float y) const;
+    int nearest_lane(float x) const;
+    int choose_lane(float x, float y, float z, float ahead, bool low_charge);
+    bool pickup_lane(float y, float z, bool low_charge, int& lane);
+    void drive(float steer, float throttle);
+    void release();
+    void watch_run_end();
+
+    Ref<GameObject> vehicle_;
+    Ref<CarController> car_;
+    Ref<Rigidbody> body_;
+    Ref<Component> run_;  // the vehicle's run controller
+    std::vector<GameObject*> scratch_;
+    std::vector<float> scene_lanes_;
+    int traffic_mask_ = 0;
+    bool run_over_ = false;
+    double end_seen_at_ = -1;  // scaled seconds when the end panel first showed
+    bool restarting_ = false;
+    bool driving_ = false;  // inputs are held by us
+};
+
+}  // namespace vw

@@ -1,0 +1,275 @@
+#include "vehicles/car_controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/wheel_collider.hpp"
+#include "platform/render/light.hpp"
+#include "platform/store/preferences.hpp"
+#include "state/profile_keys.hpp"
+#include "ui/drive_button.hpp"
+#include "ui/menu_handler_gameplay.hpp"
+#include "vehicles/car_gearbox.hpp"
+
+namespace vw {
+
+VW_COMPONENT(CarController) {
+    t.field("rigid", &CarController::rigid);
+    t.field("FrontLeftWheelCollider", &CarController::FrontLeftWheelCollider);
+    t.field("FrontRightWheelCollider", &CarController::FrontRightWheelCollider);
+    t.field("RearLeftWheelCollider", &CarController::RearLeftWheelCollider);
+    t.field("RearRightWheelCollider", &CarController::RearRightWheelCollider);
+    t.field("ExtraRearWheelsCollider", &CarController::ExtraRearWheelsCollider);
+    t.field("applyEngineTorqueToExtraRearWheelColliders",
+            &CarController::applyEngineTorqueToExtraRearWheelColliders);
+    t.field("mobileController", &CarController::mobileController);
+    t.field("useAccelerometerForSteer", &CarController::useAccelerometerForSteer);
+    t.field("steeringWheelControl", &CarController::steeringWheelControl);
+    t.field("steeringWheelAngle", &CarController::steeringWheelAngle);
+    t.field("steeringWheelMaximumAngle", &CarController::steeringWheelMaximumAngle);
+    t.field("gyroTiltMultiplier", &CarController::gyroTiltMultiplier);
+    t.field("autoFindButtons", &CarController::autoFindButtons);
+    t.field("canControl", &CarController::canControl);
+    t.field("autoReverse", &CarController::autoReverse);
+    t.field("automaticGear", &CarController::automaticGear);
+    t.field("canGoReverseNow", &CarController::canGoReverseNow);
+    t.field("gearShiftUpButton", &CarController::gearShiftUpButton);
+    t.field("gearShiftDownButton", &CarController::gearShiftDownButton);
+    t.field("engineTorqueCurve", &CarController::engineTorqueCurve);
+    t.field("gearSpeed", &CarController::gearSpeed);
+    t.field("engineTorque", &CarController::engineTorque);
+    t.field("defEngineTorque", &CarController::defEngineTorque);
+    t.field("maxEngineRPM", &CarController::maxEngineRPM);
+    t.field("minEngineRPM", &CarController::minEngineRPM);
+    t.field("steerAngle", &CarController::steerAngle);
+    t.field("defSteerAngle", &CarController::defSteerAngle);
+    t.field("highspeedsteerAngle", &CarController::highspeedsteerAngle);
+    t.field("highspeedsteerAngleAtspeed", &CarController::highspeedsteerAngleAtspeed);
+    t.field("antiRoll", &CarController::antiRoll);
+    t.field("_wheelTypeChoise", &CarController::_wheelTypeChoise);
+    t.field("speed", &CarController::speed);
+    t.field("brake", &CarController::brake);
+    t.field("maxspeed", &CarController::maxspeed);
+    t.field("useDifferential", &CarController::useDifferential);
+    t.field("differentialRatioRight", &CarController::differentialRatioRight);
+    t.field("differentialRatioLeft", &CarController::differentialRatioLeft);
+    t.field("differentialDifference", &CarController::differentialDifference);
+    t.field("resetTime", &CarController::resetTime);
+    t.field("currentGear", &CarController::currentGear);
+    t.field("totalGears", &CarController::totalGears);
+    t.field("changingGear", &CarController::changingGear);
+    t.field("gearShiftRate", &CarController::gearShiftRate);
+    t.field("reversing", &CarController::reversing);
+    t.field("headLightsOn", &CarController::headLightsOn);
+    t.field("nightMode", &CarController::nightMode);
+    t.field("acceleration", &CarController::acceleration);
+    t.field("lastVelocity", &CarController::lastVelocity);
+    t.field("collisionForceLimit", &CarController::collisionForceLimit);
+    t.field("motorInput", &CarController::motorInput);
+    t.field("steerInput", &CarController::steerInput);
+    t.field("boostInput", &CarController::boostInput);
+    t.field("engineRPM", &CarController::engineRPM);
+    t.field("headLights", &CarController::headLights);
+    t.field("brakeLights", &CarController::brakeLights);
+    t.field("reverseLights", &CarController::reverseLights);
+    t.field("engineClip", &CarController::engineClip);
+    t.field("skidClip", &CarController::skidClip);
+    t.field("HornClip", &CarController::HornClip);
+    t.field("engineStartClip", &CarController::engineStartClip);
+    t.field("crashClips", &CarController::crashClips);
+    t.field("gearShiftingClips", &CarController::gearShiftingClips);
+    t.field("highwayMode", &CarController::highwayMode);
+    t.field("center", &CarController::center);
+    t.field("minimumSpeedForHighwayMode", &CarController::minimumSpeedForHighwayMode);
+    t.field("maximumSideLimit", &CarController::maximumSideLimit);
+    t.field("XRange", &CarController::XRange);
+    t.field("lowBattery", &CarController::lowBattery);
+    t.field("gasPedalUI", &CarController::gasPedalUI);
+    t.field("brakePedalUI", &CarController::brakePedalUI);
+    t.field("leftArrowUI", &CarController::leftArrowUI);
+    t.field("rightArrowUI", &CarController::rightArrowUI);
+    t.field("boostUI", &CarController::boostUI);
+    t.op("EnableController", &CarController::EnableController);
+    t.op("DisableController", &CarController::DisableController);
+    t.op("EnableLowBattery", &CarController::EnableLowBattery);
+    t.op("DisableLowBattery", &CarController::DisableLowBattery);
+    t.op("EnableNightMode", &CarController::EnableNightMode);
+    t.op("EnableAccelerometer", &CarController::EnableAccelerometer);
+    t.op("DisableAccelerometer", &CarController::DisableAccelerometer);
+    t.op("Horn", &CarController::Horn);
+    t.op("Crashed", &CarController::Crashed);
+    t.op("StartEngineSound", &CarController::StartEngineSound);
+    t.op("KillOrStartEngine", &CarController::KillOrStartEngine);
+    t.op("AssignControlButtons", &CarController::AssignControlButtons);
+}
+
+namespace {
+constexpr float kFixedStep = 0.02f;
+constexpr float kMaxAngularSpeed = 5;  // rad/s: keeps a clipped kerb from spinning the car
+}  // namespace
+
+void CarController::start() {
+    rigid = Ref<Rigidbody>(game_object().get_component<Rigidbody>());
+    engine().time().set_fixed_delta_time(kFixedStep);
+    if (Rigidbody* body = rigid.get()) body->max_angular_velocity = kMaxAngularSpeed;
+
+    std::vector<WheelCollider*> wheels;
+    game_object().get_components_in_children<WheelCollider>(wheels, true);
+    all_wheels_.assign(wheels.begin(), wheels.end());
+    extra_wheel_rotation_.assign(ExtraRearWheelsCollider.size(), 0.0f);
+
+    defSteerAngle = steerAngle;
+    defEngineTorque = engineTorque;
+
+    if (autoFindButtons && mobileController) {
+        AssignControlButtons();
+        useAccelerometerForSteer = engine().prefs().get_int(profile::ControllerType) != 0;
+    }
+
+    sounds_.create(game_object(), engineClip, skidClip, HornClip);
+    highway_scene_ = highway_scene();
+    if (!has_wheels())
+        engine().log().error(game_object().path() +
+                             ": CarController needs its four wheel colliders; it will not drive");
+    started_ = true;
+}
+
+bool CarController::has_wheels() const {
+    return rigid && RearLeftWheelCollider && RearRightWheelCollider &&
+           (crashed_ || (FrontLeftWheelCollider && FrontRightWheelCollider));
+}
+
+// ---- messages
+
+void CarController::Horn() {
+    sounds_.toggle_horn();
+}
+
+void CarController::StartEngineSound() {
+    CarSounds::play_once(game_object(), engineStartClip, "engineStartSound", 1);
+}
+
+void CarController::KillOrStartEngine(int on) {
+    if (on != 0) {
+        canControl = true;
+        StartEngineSound();
+    } else {
+        canControl = false;
+    }
+}
+
+void CarController::AssignControlButtons() {
+    MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine());
+    if (!ui) return;
+    gasPedalUI = ui->gasPedalUI;
+    brakePedalUI = ui->brakePedalUI;
+    leftArrowUI = ui->leftArrowUI;
+    rightArrowUI = ui->rightArrowUI;
+    if (ui->boostUI) boostUI = ui->boostUI;
+}
+
+// ---- every frame
+
+void CarController::update() {
+    if (!started_) return;
+    if (canControl) {
+        if (mobileController)
+            mobile_input();
+        else
+            keyboard_input();
+        lights();
+        roll_over_reset();
+        shift_gears(*this);
+    }
+    skid_sound();
+}
+
+void CarController::steer_front(float angle) {
+    if (WheelCollider* w = FrontLeftWheelCollider.get()) w->steer_angle = angle;
+    if (WheelCollider* w = FrontRightWheelCollider.get()) w->steer_angle = angle;
+}
+
+void CarController::keyboard_input() {
+    Input& in = engine().input();
+    motorInput = in.get_axis("Vertical");
+    if (changingGear) motorInput = std::clamp(motorInput, -1.0f, 0.0f);
+    const float horizontal = in.get_axis("Horizontal");
+    steerInput = lerp(steerInput, horizontal, engine().time().delta_time() * 10);
+    lane_change(in.get_axis_raw("Horizontal"));
+    boostInput = in.get_button("Fire2") ? 1.5f : 1.0f;
+    if (!highwayMode) steer_front(steerInput * steerAngle);
+    if (in.get_key_down("L")) headLightsOn = !headLightsOn;
+}
+
+void CarController::mobile_input() {
+    AssignControlButtons();
+    DriveButton* gas = gasPedalUI.get();
+    DriveButton* brake_button = brakePedalUI.get();
+    if (gas && brake_button) {
+        motorInput = (changingGear ? 0.0f : gas->input) - brake_button->input;
+        if (!useAccelerometerForSteer && !steeringWheelControl) {
+            DriveButton* left = leftArrowUI.get();
+            DriveButton* right = rightArrowUI.get();
+            if (left && right) steerInput = right->input - left->input;
+            lane_change(steerInput);
+        }
+        if (DriveButton* boost = boostUI.get())
+            boostInput = std::clamp(2 * boost->input, 1.0f, 1.5f);
+    }
+    if (highwayMode) return;
+    if (useAccelerometerForSteer) {
+        steerInput = engine().input().acceleration().x * gyroTiltMultiplier;
+        steer_front(std::clamp(steerInput * steerAngle, -steerAngle, steerAngle));
+    } else if (steeringWheelControl) {
+        const float full = steeringWheelMaximumAngle != 0 ? steeringWheelMaximumAngle : 1;
+        steer_front(steerAngle * (-steeringWheelAngle / full));
+    } else {
+        steer_front(std::clamp(steerInput * steerAngle, -steerAngle, steerAngle));
+    }
+}
+
+void CarController::skid_sound() {
+    AudioSource* skid = sounds_.skid();
+    if (!skid) return;
+    // The hardest-slipping grounded tyre decides: a gentle drift hisses, a lock-up screams.
+    float slip = 0;
+    WheelHit hit;
+    for (const Ref<WheelCollider>& w : all_wheels_) {
+        if (!w || !w->is_active_and_enabled() || !w->get_ground_hit(hit)) continue;
+        slip = std::max({slip, std::abs(hit.forward_slip), std::abs(hit.sideways_slip)});
+    }
+    const float target = canControl ? clamp01((slip - 0.25f) * 2) : 0.0f;
+    skid->volume = lerp(skid->volume, target, engine().time().delta_time() * 10);
+}
+
+// ---- every physics step
+
+void CarController::fixed_update() {
+    if (!started_ || !has_wheels()) return;
+    braking();
+    differential();
+    anti_roll();
+    if (canControl) {
+        engine_step();
+        if (highwayMode) highway_behaviour();
+    } else {
+        idle_step();
+    }
+}
+
+void CarController::idle_step() {
+    for (WheelCollider* w : {FrontLeftWheelCollider.get(), FrontRightWheelCollider.get(),
+                             RearLeftWheelCollider.get(), RearRightWheelCollider.get()}) {
+        if (!w) continue;
+        w->motor_torque = 0;
+        w->brake_torque = brake / 12;
+    }
+    const float step = engine().time().fixed_delta_time();
+    sounds_.blend_engine(0, 0, step);
+}
+
+}  // namespace vw

@@ -1,0 +1,64 @@
+#pragma once
+// Every play scene has one: at the end of the scene's first frame it creates the vehicle the
+// player chose (profile "CarIndex") at its own position and rotation, then sets the scene up
+// for its mode and time of day: the highway pools or the arena controller, the chase camera,
+// the lens-flare setting, head lights and trails, the run controller, and the play counter.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/core/reflect.hpp"
+#include "platform/core/values.hpp"
+
+namespace vw {
+
+class ChaseCamera;
+class Light;
+class TrailRenderer;
+
+// The scene's mode; other components read it as `_gameType` of the spawner's Instance.
+VW_ENUM(GameType, freeRoamMode, highwayMode, arenaMode);
+VW_ENUM(SpawnerDayType, day, night);
+
+class SceneVehicleSpawner : public Component {
+  public:
+    using GameType = vw::GameType;
+    using DayType = SpawnerDayType;
+
+    static SceneVehicleSpawner* Instance(Engine& engine);
+
+    GameType _gameType = GameType::freeRoamMode;
+    DayType _dayType = DayType::day;
+    std::vector<Prefab> playerCars;  // the catalogue's templates, taken at start
+    Ref<ChaseCamera> carCamera;      // the scene's chase camera, found at start
+    Prefab lightShaft;               // "LightShaft", empty when absent
+
+    // Creates and configures the player's vehicle. An index outside the catalogue, or an
+    // empty slot, spawns vehicle 0 instead (logged as an error).
+    void Spawn(int carIndex);
+    // The vehicle the last Spawn created (null before, or when it could not spawn).
+    GameObject* spawned() const { return spawned_.get(); }
+
+    void start() override;
+
+  private:
+    Sequence StartUp();
+    int usable_index(int carIndex);
+    void apply_lens_flares();
+    void setup_highway(GameObject& vehicle);
+    void setup_arena(GameObject& vehicle);
+    void setup_free_roam(GameObject& vehicle, int carIndex);
+    void apply_day_type(GameObject& vehicle);
+    void attach_run_controller(GameObject& vehicle);
+    void follow_with_config(GameObject& vehicle);
+    void count_play(std::string_view key);
+
+    Ref<GameObject> spawned_;
+    // Scratch lists of the spawn, kept to reuse their storage.
+    std::vector<TrailRenderer*> trails_;
+    std::vector<Light*> vehicle_lights_;
+    std::vector<Light*> scene_lights_;
+};
+
+}  // namespace vw

@@ -1,0 +1,159 @@
+#include "vehicles/tracked_controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/reflect.hpp"
+#include "platform/input/input.hpp"
+#include "platform/store/preferences.hpp"
+#include "state/profile_keys.hpp"
+#include "ui/menu_handler_gameplay.hpp"
+
+namespace vw {
+
+VW_COMPONENT(TrackedController) {
+    using T = TrackedController;
+    t.field("rigid", &T::rigid);
+    t.field("leftTrackWheels", &T::leftTrackWheels);
+    t.field("rightTrackWheels", &T::rightTrackWheels);
+    t.field("canControl", &T::canControl);
+    t.field("mobileController", &T::mobileController);
+    t.field("useAccelerometerForSteer", &T::useAccelerometerForSteer);
+    t.field("autoFindButtons", &T::autoFindButtons);
+    t.field("gyroTiltMultiplier", &T::gyroTiltMultiplier);
+    t.field("lowBattery", &T::lowBattery);
+    t.field("engineTorque", &T::engineTorque);
+    t.field("lowBatteryTorque", &T::lowBatteryTorque);
+    t.field("brake", &T::brake);
+    t.field("maxspeed", &T::maxspeed);
+    t.field("maxReverseSpeed", &T::maxReverseSpeed);
+    t.field("turnRate", &T::turnRate);
+    t.field("turnAssist", &T::turnAssist);
+    t.field("speed", &T::speed);
+    t.field("motorInput", &T::motorInput);
+    t.field("steerInput", &T::steerInput);
+    t.field("leftTrackInput", &T::leftTrackInput);
+    t.field("rightTrackInput", &T::rightTrackInput);
+    t.field("engineClip", &T::engineClip);
+    t.field("HornClip", &T::HornClip);
+    t.field("engineStartClip", &T::engineStartClip);
+    t.field("gasPedalUI", &T::gasPedalUI);
+    t.field("brakePedalUI", &T::brakePedalUI);
+    t.field("leftArrowUI", &T::leftArrowUI);
+    t.field("rightArrowUI", &T::rightArrowUI);
+    t.op("EnableController", &T::EnableController);
+    t.op("DisableController", &T::DisableController);
+    t.op("EnableAccelerometer", &T::EnableAccelerometer);
+    t.op("DisableAccelerometer", &T::DisableAccelerometer);
+    t.op("EnableLowBattery", &T::EnableLowBattery);
+    t.op("DisableLowBattery", &T::DisableLowBattery);
+    t.op("Horn", &T::Horn);
+}
+
+namespace {
+constexpr float kFixedStep = 0.02f;
+constexpr float kDeadZone = 0.05f;
+}  // namespace
+
+void TrackedController::start() {
+    rigid = Ref<Rigidbody>(game_object().get_component<Rigidbody>());
+    engine().time().set_fixed_delta_time(kFixedStep);
+    sounds_.create(game_object(), engineClip, {}, HornClip);
+    if (!rigid || leftTrackWheels.empty() || rightTrackWheels.empty())
+        engine().log().error(game_object().path() +
+                             ": TrackedController needs a rigid body and wheels on both tracks");
+    started_ = true;
+}
+
+void TrackedController::read_controller_type() {
+    // Followed when the player changes the setting, so the accelerometer messages still hold
+    // until then.
+    const int type = engine().prefs().get_int(profile::ControllerType);
+    if (type == controller_type_) return;
+    controller_type_ = type;
+    useAccelerometerForSteer = type != 0;
+}
+
+void TrackedController::read_input() {
+    Input& in = engine().input();
+    if (!mobileController) {
+        motorInput = in.get_axis("Vertical");
+        steerInput = in.get_axis("Horizontal");
+        return;
+    }
+    if (autoFindButtons)
+        if (MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine())) {
+            gasPedalUI = ui->gasPedalUI;
+            brakePedalUI = ui->brakePedalUI;
+            leftArrowUI = ui->leftArrowUI;
+            rightArrowUI = ui->rightArrowUI;
+        }
+    if (gasPedalUI && brakePedalUI) motorInput = gasPedalUI->input - brakePedalUI->input;
+    if (useAccelerometerForSteer)
+        steerInput = std::clamp(in.acceleration().x * gyroTiltMultiplier, -1.0f, 1.0f);
+    else if (leftArrowUI && rightArrowUI)
+        steerInput = rightArrowUI->input - leftArrowUI->input;
+}
+
+void TrackedController::update() {
+    if (!started_) return;
+    read_controller_type();
+    if (canControl) read_input();
+    if (AudioSource* e = sounds_.engine()) {
+        const float work = canControl ? std::max(std::abs(motorInput), std::abs(steerInput)) : 0;
+        const float fraction = clamp01(engine().time().delta_time() * 3);
+        e->volume = lerp(e->volume, canControl ? 0.3f + 0.5f * work : 0.0f, fraction);
+        e->pitch = lerp(e->pitch, 0.8f + 0.6f * work, fraction);
+    }
+}
+
+void TrackedController::drive_track(const std::vector<Ref<WheelCollider>>& wheels, float input,
+                                    float forward) {
+    const float torque = (lowBattery ? lowBatteryTorque : engineTorque) * input /
+                         float(std::max<std::size_t>(wheels.size(), 1));
+    // Asking a track to go against the way it rolls brakes it first: a tracked vehicle
+    // does not coast backwards into a reverse turn.
+    const bool against = input * forward < 0 && std::abs(forward) > 1;
+    const bool too_fast =
+        (input > 0 && speed > maxspeed) || (input < 0 && speed > maxReverseSpeed && forward < 0);
+    for (const Ref<WheelCollider>& w : wheels) {
+        if (!w) continue;
+        const bool idle = std::abs(input) < kDeadZone;
+        w->motor_torque = idle || against || too_fast ? 0.0f : torque;
+        w->brake_torque = idle ? brake * 0.5f : against ? brake * std::abs(input) : 0.0f;
+    }
+}
+
+void TrackedController::fixed_update() {
+    Rigidbody* body = rigid.get();
+    if (!started_ || !body) return;
+    const Vec3 velocity = body->velocity();
+    speed = velocity.length() * 3;
+    const float forward = transform().inverse_transform_direction(velocity).z;
+
+    if (!canControl) {
+        leftTrackInput = rightTrackInput = 0;
+    } else {
+        // Throttle moves both tracks; steering speeds one up and slows the other. Reversing,
+        // the tracks swap roles so the hull turns the way the driver steers.
+        const float steer = forward < -0.5f && motorInput < 0 ? -steerInput : steerInput;
+        leftTrackInput = std::clamp(motorInput + steer, -1.0f, 1.0f);
+        rightTrackInput = std::clamp(motorInput - steer, -1.0f, 1.0f);
+    }
+    drive_track(leftTrackWheels, leftTrackInput, forward);
+    drive_track(rightTrackWheels, rightTrackInput, forward);
+
+    // Tracks scrub sideways as they turn, which wheel tyres fight; help the hull round to
+    // the yaw rate the difference between the tracks asks for, and hold it straight
+    // otherwise.
+    if (canControl && turnAssist > 0) {
+        const float wanted = (leftTrackInput - rightTrackInput) * 0.5f * turnRate * kDeg2Rad;
+        const Vec3 up = transform().up();
+        const float yaw_rate = body->angular_velocity().dot(up);
+        body->add_torque(up * ((wanted - yaw_rate) * turnAssist), ForceMode::Acceleration);
+    }
+}
+
+}  // namespace vw

@@ -1,0 +1,15 @@
+#pragma once
+// How the chase camera follows this vehicle in free-roam and arena scenes (highway scenes
+// use a fixed camera whatever this says).
+#include "platform/core/component.hpp"
+
+namespace vw {
+
+class VehicleCameraConfig : public Component {
+  public:
+    float distance = 10;     // metres behind the vehicle
+    float height = 5;        // metres above it
+    bool reverseCam = true;  // the camera may turn to look back while reversing
+};
+
+}  // namespace vw

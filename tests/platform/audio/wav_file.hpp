@@ -1,0 +1,96 @@
+#pragma once
+// Test clips: WAV files written into a scratch data folder, so the tests play exactly the
+// lengths they check.
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace vw::test {
+
+inline void put16(std::vector<std::uint8_t>& b, unsigned v) {
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+inline void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+inline void put_tag(std::vector<std::uint8_t>& b, const char* tag) {
+    b.insert(b.end(), tag, tag + 4);
+}
+
+struct WavSpec {
+    int rate = 22050;
+    int channels = 1;
+    int bits = 16;
+    unsigned format = 1;  // PCM
+};
+
+// A RIFF/WAVE image holding `data` as the sample bytes.
+inline std::vector<std::uint8_t> wav_bytes(const WavSpec& s,
+                                           const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> b;
+    put_tag(b, "RIFF");
+    put32(b, std::uint32_t(4 + 8 + 16 + 8 + data.size()));
+    put_tag(b, "WAVE");
+    put_tag(b, "fmt ");
+    put32(b, 16);
+    put16(b, s.format);
+    put16(b, unsigned(s.channels));
+    put32(b, std::uint32_t(s.rate));
+    put32(b, std::uint32_t(s.rate * s.channels * s.bits / 8));
+    put16(b, unsigned(s.channels * s.bits / 8));
+    put16(b, unsigned(s.bits));
+    put_tag(b, "data");
+    put32(b, std::uint32_t(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+// A mono 16-bit sine of `seconds` at 22050 Hz.
+inline std::vector<std::uint8_t> sine_wav(double seconds, double hz = 440, double amplitude = 0.5) {
+    std::vector<std::uint8_t> data;
+    int n = int(std::lround(seconds * 22050));
+    for (int i = 0; i < n; ++i)
+        put16(data, unsigned(std::int16_t(
+                        std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / 22050.0)))) &
+                        0xFFFF);
+    return wav_bytes({}, data);
+}
+
+inline void write_file(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A scratch data folder with audio/half (0.5 s), audio/one (1 s) and audio/two (2 s).
+class ScratchData {
+  public:
+    ScratchData() {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("voltway-audio-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        write_file(dir_ / "audio/half.wav", sine_wav(0.5));
+        write_file(dir_ / "audio/one.wav", sine_wav(1.0));
+        write_file(dir_ / "audio/two.wav", sine_wav(2.0));
+        std::filesystem::create_directories(dir_ / "scenes");
+    }
+    ~ScratchData() { std::filesystem::remove_all(dir_); }
+    ScratchData(const ScratchData&) = delete;
+    ScratchData& operator=(const ScratchData&) = delete;
+    std::string path() const { return dir_.string(); }
+
+  private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    std::filesystem::path dir_;
+};
+
+}  // namespace vw::test

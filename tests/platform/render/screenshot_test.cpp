@@ -1,0 +1,137 @@
+// The real renderer, offscreen: a lit box, a sky and a UI quad and glyph, drawn at 160x120,
+// written to PNG and read back.
+#include <gtest/gtest.h>
+
+#include "platform/render/camera.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/render_settings.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/ui/draw_list.hpp"
+#include "render_fixture.hpp"
+
+namespace vw::test {
+namespace {
+
+// A red box 4 m in front of the camera, its near face square to the camera and to a white
+// sun of 0.6 behind the camera, under an ambient of 0.2: that face is 0.8 x the box's red.
+const char* const kLitBox = R"({"objects": [
+    {"name": "Look", "components": [{"type": "RenderSettings", "ambient_color": [0.2, 0.2, 0.2],
+        "sky_color": [0.2, 0.4, 0.9], "horizon_color": [0.6, 0.75, 0.95]}]},
+    {"name": "Camera", "transform": {"position": [0, 1, -5]},
+     "components": [{"type": "Camera", "field_of_view": 60}]},
+    {"name": "Sun", "components": [{"type": "Light", "light_type": "directional", "intensity": 0.6}]},
+    {"name": "Box", "transform": {"position": [0, 1, 0]},
+     "components": [{"type": "MeshRenderer", "shape": "box", "size": [2, 2, 2],
+                     "material": {"color": [0.8, 0.2, 0.2]}}]}]})";
+
+const Rgb kLitRed{163, 41, 41};  // 0.8 x (0.8, 0.2, 0.2)
+
+// An "L", 8 x 8, white where drawn and clear elsewhere: what a font atlas holds.
+UiImage glyph_l() {
+    UiImage img;
+    img.id = 77;
+    img.width = img.height = 8;
+    img.rgba.assign(8 * 8 * 4, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (x < 2 || y >= 6)
+                for (int c = 0; c < 4; ++c) img.rgba[(y * 8 + x) * 4 + c] = 255;
+    return img;
+}
+
+class ScreenshotTest : public RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        ui.width = kWidth;
+        ui.height = kHeight;
+        ui.add_quad({4, 4, 20, 10}, {0, 0, 1, 1}, {0, 1, 0, 1}, nullptr);
+        ui.add_quad({120, 90, 16, 16}, {0, 0, 1, 1}, {1, 1, 0, 1}, &glyph);
+        display().renderer().set_ui(&ui);
+    }
+    void TearDown() override {
+        if (!IsSkipped()) display().renderer().set_ui(nullptr);
+    }
+    UiImage glyph = glyph_l();
+    UiDrawList ui;
+};
+
+TEST_F(ScreenshotTest, LitBoxSkyAndUiAreWhereTheyShouldBe) {
+    Picture p = draw(kLitBox);
+    ASSERT_EQ(p.width, kWidth);
+    ASSERT_EQ(p.height, kHeight);
+    EXPECT_GT(p.distinct_colours(), 20) << "not blank";
+
+    // The box's face covers the middle of the picture, evenly lit.
+    for (auto [x, y] : {std::pair{80, 60}, {65, 45}, {95, 75}})
+        EXPECT_TRUE(near_colour(p.at(x, y), kLitRed, 3)) << "box at " << x << ", " << y;
+    // Where the box ends: its edge sits where the camera says it does.
+    Camera& cam = world().component<Camera>("Camera");
+    Vec3 edge = cam.world_to_screen_point({1, 1, -1});
+    int ex = static_cast<int>(edge.x);
+    EXPECT_TRUE(near_colour(p.at(ex - 2, 60), kLitRed, 3));
+    EXPECT_FALSE(near_colour(p.at(ex + 2, 60), kLitRed, 30)) << "past the box's right edge";
+
+    // Sky above: blue, brighter towards the horizon than overhead.
+    Rgb top = p.at(80, 2), low = p.at(2, 58);
+    EXPECT_GT(top.b, top.r + 60);
+    EXPECT_GT(low.brightness(), top.brightness());
+
+    // The UI: the plain quad, and the glyph's stroke tinted yellow with its clear part
+    // showing what is behind.
+    EXPECT_TRUE(near_colour(p.at(10, 8), {0, 255, 0}, 2));
+    EXPECT_TRUE(near_colour(p.at(121, 97), {255, 255, 0}, 2)) << "the L's upright";
+    EXPECT_TRUE(near_colour(p.at(131, 104), {255, 255, 0}, 2)) << "the L's foot";
+    EXPECT_FALSE(near_colour(p.at(131, 95), {255, 255, 0}, 60)) << "inside the L's corner";
+}
+
+TEST_F(ScreenshotTest, RenderScaleDrawsTheWorldSmallerAndTheUiSharp) {
+    world().load(kLitBox);
+    world().component<RenderSettings>("Look").render_scale = 0.5f;
+    Picture p = redraw();
+    EXPECT_TRUE(near_colour(p.at(80, 60), kLitRed, 3));
+    // The UI quad's edge is exact to the pixel: it is drawn after the scaling.
+    EXPECT_TRUE(near_colour(p.at(4, 4), {0, 255, 0}, 2));
+    EXPECT_FALSE(near_colour(p.at(3, 4), {0, 255, 0}, 60));
+    EXPECT_TRUE(near_colour(p.at(23, 13), {0, 255, 0}, 2));
+    EXPECT_FALSE(near_colour(p.at(24, 13), {0, 255, 0}, 60));
+}
+
+TEST_F(ScreenshotTest, MaterialChangesShowOnTheNextFrame) {
+    draw(kLitBox);
+    auto& box = world().object("Box");
+    auto* r = box.get_component<MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    r->material.color = {0.2f, 0.8f, 0.2f, 1};
+    r->material.emission = {0.1f, 0, 0.1f, 1};
+    Picture p = redraw();
+    EXPECT_TRUE(near_colour(p.at(80, 60), {66, 163, 66}, 3));
+}
+
+TEST_F(ScreenshotTest, FarObjectsGoBeyondTheDrawDistanceAndIntoTheFog) {
+    world().load(kLitBox);
+    auto& look = world().component<RenderSettings>("Look");
+    look.draw_distance = 3;  // the box's face is 4 m away
+    Picture gone = redraw();
+    EXPECT_FALSE(near_colour(gone.at(80, 60), kLitRed, 40));
+
+    look.draw_distance = 0;
+    look.fog = true;
+    look.fog_mode = FogMode::linear;
+    look.fog_color = {1, 1, 1, 1};
+    look.fog_start = 0;
+    look.fog_end = 8;  // half way to white at 4 m
+    Picture fogged = redraw();
+    // The face is 4 m away at its middle and 4.24 m at its corners, where fog is worked
+    // out: between (209, 148, 148) and (212, 154, 154).
+    EXPECT_TRUE(near_colour(fogged.at(80, 60), {211, 151, 151}, 4));
+
+    look.fog_mode = FogMode::exponential;
+    look.fog_density = 0.17f;  // about half at 4 m: e^-0.7
+    Picture thick = redraw();
+    EXPECT_TRUE(near_colour(thick.at(80, 60), {210, 150, 150}, 6));
+}
+
+}  // namespace
+}  // namespace vw::test
