@@ -15,6 +15,7 @@
 #include "app/input_script.hpp"
 #include "platform/core/scene_loader.hpp"
 #include "platform/core/text.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/render/display.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -32,8 +33,12 @@ double peak_rss_mb() {
     return u.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-void print_bench(std::vector<double>& us) {
+// `physics_us` is the time the frames spent in the physics step, which the report shows as
+// a share of all of the frames' time.
+void print_bench(std::vector<double>& us, double physics_us) {
     const std::size_t frames = us.size();
+    double total_us = 0;
+    for (double f : us) total_us += f;
     if (us.empty()) us.push_back(0);
     std::sort(us.begin(), us.end());
     auto at = [&](double q) {
@@ -42,8 +47,9 @@ void print_bench(std::vector<double>& us) {
     };
     std::printf(
         "{\"frames\": %zu, \"frame_us\": {\"median\": %.1f, \"p99\": %.1f, \"max\": %.1f}, "
-        "\"peak_rss_mb\": %.1f}\n",
-        frames, at(0.5), at(0.99), us.back(), peak_rss_mb());
+        "\"physics_share\": %.3f, \"peak_rss_mb\": %.1f}\n",
+        frames, at(0.5), at(0.99), us.back(), total_us > 0 ? physics_us / total_us : 0.0,
+        peak_rss_mb());
     std::fflush(stdout);
 }
 
@@ -60,7 +66,8 @@ int check_data(const Options& o) {
     std::vector<std::string> errors = host.engine().loader().check_all();
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!errors.empty()) {
-        std::fprintf(stderr, "check-data: %zu error(s) in %s\n", errors.size(), ho.data_dir.c_str());
+        std::fprintf(stderr, "check-data: %zu error(s) in %s\n", errors.size(),
+                     ho.data_dir.c_str());
         return 1;
     }
     std::printf("check-data: every scene and template in %s loads\n", ho.data_dir.c_str());
@@ -143,6 +150,7 @@ int run(const Options& o) {
     // a huge --frames does not ask for all that memory up front.
     if (o.bench)
         frame_us.reserve(frame_limit > 0 ? std::min<std::size_t>(frame_limit, 1 << 22) : 1 << 16);
+    const std::int64_t physics_ns_before = host.physics().step_times().total_ns;
     const bool paced = !o.headless;
     Clock::time_point last = Clock::now(), next_deadline = last;
     for (std::int64_t n = 0; frame_limit < 0 || n < frame_limit; ++n) {
@@ -170,7 +178,8 @@ int run(const Options& o) {
         Clock::time_point t0 = Clock::now();
         host.step(real_us);
         if (o.bench)
-            frame_us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            frame_us.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         if (frame_limit < 0 && shot() != Renderer::Shot::none && shot() != Renderer::Shot::pending)
             break;  // the picture was what this run was for
     }
@@ -191,7 +200,8 @@ int run(const Options& o) {
             status = 1;
         }
     }
-    if (o.bench) print_bench(frame_us);
+    if (o.bench)
+        print_bench(frame_us, (host.physics().step_times().total_ns - physics_ns_before) / 1000.0);
     return status;
 }
 

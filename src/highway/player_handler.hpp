@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/handle.hpp"
 #include "platform/core/values.hpp"
 
 namespace vw {
@@ -107,6 +108,7 @@ class PlayerHandler : public Component {
     // Whether each side's probes saw traffic last frame (a traffic object may be unnamed).
     bool left_occupied_ = false;
     bool right_occupied_ = false;
+    std::vector<Ref<GameObject>> spare_labels_;  // points labels made so far, shown or hidden
 };
 
 }  // namespace vw

@@ -68,7 +68,8 @@ Sequence PlayerHandler::CheckBattery() {
 
 void PlayerHandler::SoundEffects(const Asset& sfxClip) {
     // Named after the clip, so that a still playing low-battery warning can be found.
-    create_sound_object(game_object(), sfxClip, {.volume = kEffectVolume});
+    // Reused: a run hears these hundreds of times.
+    create_sound_object(game_object(), sfxClip, {.volume = kEffectVolume, .reuse = true});
 }
 
 void PlayerHandler::TakenPointsLabel(int points) {
@@ -85,10 +86,26 @@ void PlayerHandler::spawn_points_label(GameObject* at, int points) {
             "template");
         return;
     }
-    GameObject* label =
-        engine().instantiate(takenPointsLabel, at->transform().position(), Quat::identity());
-    if (!label) return;
-    label->transform().set_parent(&parent->transform(), true);
+    // A label that has run its course hides itself; the next one wakes it rather than
+    // building the template again (near misses come a few a second).
+    GameObject* label = nullptr;
+    for (Ref<GameObject>& spare : spare_labels_)
+        if (spare && !spare->active_self() && spare->transform().parent() == &parent->transform()) {
+            label = spare.get();
+            break;
+        }
+    if (label) {
+        label->transform().set_position(at->transform().position());
+        label->transform().set_rotation(Quat::identity());
+        label->set_active(true);
+    } else {
+        label =
+            engine().instantiate(takenPointsLabel, at->transform().position(), Quat::identity());
+        if (!label) return;
+        label->transform().set_parent(&parent->transform(), true);
+        std::erase_if(spare_labels_, [](const Ref<GameObject>& r) { return !r; });
+        spare_labels_.emplace_back(label);
+    }
     if (Text* text = label->get_component_in_children<Text>()) show_number(*text, points);
 }
 

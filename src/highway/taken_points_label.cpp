@@ -14,6 +14,12 @@ VW_COMPONENT(TakenPointsLabel) {
     t.field("fadeStart", &TakenPointsLabel::fadeStart);
 }
 
+void TakenPointsLabel::on_enable() {
+    born_us_ = engine().time().time_us();
+    start_y_ = transform().local_position().y;
+}
+
+// Again once placed: a new label is enabled before its spawner moves it onto the display.
 void TakenPointsLabel::start() {
     born_us_ = engine().time().time_us();
     start_y_ = transform().local_position().y;
@@ -22,7 +28,7 @@ void TakenPointsLabel::start() {
 void TakenPointsLabel::update() {
     const float age = float(engine().time().time_us() - born_us_) * 1e-6f;
     if (age >= lifetime) {
-        engine().destroy(game_object());
+        game_object().set_active(false);
         return;
     }
     Vec3 p = transform().local_position();

@@ -44,6 +44,15 @@ VW_COMPONENT(MenuHandlerGameplay) {
     t.field("leftArrowUI", &M::leftArrowUI);
     t.field("rightArrowUI", &M::rightArrowUI);
     t.field("boostUI", &M::boostUI);
+    t.op("OptionsMenu", &M::OptionsMenu);
+    t.op("EnableMenu", &M::EnableMenu);
+    t.op("EnableSound", &M::EnableSound);
+    t.op("ResetCar", &M::ResetCar);
+    t.op("RestartScene", &M::RestartScene);
+    t.op("MainMenu", &M::MainMenu);
+    t.op("ShowLeaderBoardUI", &M::ShowLeaderBoardUI);
+    t.op("ArenaSkipIntro", &M::ArenaSkipIntro);
+    t.op("PanelActivation", &M::PanelActivation);
 }
 
 MenuHandlerGameplay* MenuHandlerGameplay::Instance(Engine& engine) {

@@ -2,7 +2,10 @@
 // The in-game interface's controller: the one record where every part of a run finds the
 // display it writes (battery bar, points, end-of-run panels, pick-up sounds, the arena's
 // board, the loading cover and the on-screen drive buttons). It lives on the in-game
-// interface, which survives every scene load.
+// interface, which survives every scene load. Its operations pause and resume a run, toggle
+// the sound, put the vehicle back at its spawn point, restart the scene or leave for the
+// main menu behind the loading cover, open the leaderboard and skip the arena's intro.
+#include <string>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -11,13 +14,14 @@
 namespace vw {
 
 class Animator;
+class AudioSource;
 class DriveButton;
 class Image;
 class Slider;
 class Text;
 
 class MenuHandlerGameplay : public Component {
-public:
+  public:
     static MenuHandlerGameplay* Instance(Engine& engine);
 
     Ref<Slider> totalEnergyBar;  // battery level, 0..1
@@ -52,7 +56,37 @@ public:
     Ref<DriveButton> rightArrowUI;
     Ref<DriveButton> boostUI;  // may be unset
 
+    // ---- the in-game menu (bound to the interface's buttons)
+    void OptionsMenu();  // pause, or resume when paused
+    // Hides the options panel, then shows `activeMenu` when one is given.
+    void EnableMenu(GameObject* activeMenu);
+    void EnableSound();
+    void ResetCar();
+    void RestartScene();
+    void MainMenu();
+    void ShowLeaderBoardUI();
+    void ArenaSkipIntro();
+    // Hides the run's panels before the next scene arrives.
+    void PanelActivation();
+    // Leave the run for the main menu / load the scene being played again, each behind the
+    // loading cover.
+    Sequence LoadingMenu();
+    Sequence Restart();
+
     void awake() override;
+    void start() override;
+
+  private:
+    void show_sound_state(bool on);
+    // Credits the run's coins; false when there is no run to leave (no player's vehicle).
+    bool credit_run();
+    void set_sources_paused(bool paused);
+    // The end of both sequences: the load request, then the panels; when the scene cannot
+    // be loaded the cover opens again and the run goes on as it was.
+    void load_next(const std::string& scene);
+
+    // Sources the pause silenced, so that leaving a paused run can give them back.
+    std::vector<Ref<AudioSource>> paused_sources_;
 };
 
 }  // namespace vw

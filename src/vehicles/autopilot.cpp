@@ -29,6 +29,7 @@ VW_COMPONENT(Autopilot) {
     t.field("maxSteer", &A::maxSteer);
     t.field("targetLane", &A::targetLane);
     t.field("runsFinished", &A::runsFinished);
+    t.field("runsCrashed", &A::runsCrashed);
     t.field("lastRunCoins", &A::lastRunCoins);
     t.field("lastRunNearMisses", &A::lastRunNearMisses);
     t.field("steerAxis", &A::steerAxis);
@@ -36,10 +37,18 @@ VW_COMPONENT(Autopilot) {
 }
 
 namespace {
-constexpr float kSpeedUnit = 3;             // speed units per m/s
-constexpr float kMinLookAhead = 45;         // metres: a lane change takes about 2 s
-constexpr float kRayHeight = 0.3f;          // above the vehicle's origin, clear of the road
-constexpr float kBehind = 4;                // metres behind the nose a lane must already be clear
+constexpr float kSpeedUnit = 3;      // speed units per m/s
+constexpr float kMinLookAhead = 45;  // metres: a lane change takes about 2 s
+constexpr float kRayHeight = 0.3f;   // above the vehicle's origin, clear of the road
+constexpr float kBehind = 4;         // metres behind the nose a lane must already be clear
+// Room a lane needs beside the vehicle before it moves over, metres behind and ahead of its
+// origin: its own tail and a parked car's length, so that the tail, which swings out as the
+// vehicle turns, meets nothing.
+constexpr float kTailRoom = 10;
+constexpr float kNoseRoom = 5;
+// Steering axis while traffic is alongside: the vehicle runs straight past it rather than
+// swinging its tail into it.
+constexpr float kPassingSteer = 0.1f;
 constexpr float kEndPanelFallback = 3.25f;  // seconds from game over to the end panel
 constexpr const char* kCoinTags[] = {"FiveHundredCoins", "HundredCoins", "FiftyCoins",
                                      "TwentyFiveCoins"};
@@ -91,6 +100,27 @@ bool Autopilot::lane_clear(float x, float from_z, float length, float y) const {
     return blocked_distance(x, from_z, length, y) >= length;
 }
 
+bool Autopilot::room_beside(float x, float z, float y) const {
+    PhysicsWorld* world = engine().physics();
+    if (!world) return true;
+    // A ray misses a collider it starts inside; no car is long enough to hold both ends.
+    const LayerMask mask{static_cast<std::uint32_t>(traffic_mask_)};
+    const float length = kTailRoom + kNoseRoom;
+    return !world->raycast({x, y, z - kTailRoom}, Vec3::forward(), length, mask) &&
+           !world->raycast({x, y, z + kNoseRoom}, -Vec3::forward(), length, mask);
+}
+
+bool Autopilot::passing_traffic(float x, float z, float y) const {
+    const int here = nearest_lane(x);
+    for (int d : {-1, 1}) {
+        const int l = here + d;
+        if (l >= 0 && l < static_cast<int>(scene_lanes_.size()) &&
+            !room_beside(scene_lanes_[static_cast<std::size_t>(l)], z, y))
+            return true;
+    }
+    return false;
+}
+
 int Autopilot::nearest_lane(float x) const {
     int best = 0;
     for (int i = 1; i < static_cast<int>(scene_lanes_.size()); ++i)
@@ -125,13 +155,21 @@ bool Autopilot::pickup_lane(float y, float z, bool low_charge, int& lane) {
 int Autopilot::choose_lane(float x, float y, float z, float ahead, bool low_charge) {
     const int lane_count = static_cast<int>(scene_lanes_.size());
     targetLane = std::clamp(targetLane, 0, lane_count - 1);
+    const int here = nearest_lane(x);
     int wanted = targetLane;
-    if (pickup_lane(y, z, low_charge, wanted) && std::abs(wanted - nearest_lane(x)) <= 1) {
+    // Pick-ups only on a clear road and between lane changes: swerving for a coin with a car
+    // ahead, or turning back half-way over, leaves too little road to finish the move.
+    const bool settled =
+        targetLane == here && lane_clear(scene_lanes_[here], z - kBehind, ahead + kBehind, y);
+    if (settled && pickup_lane(y, z, low_charge, wanted) && std::abs(wanted - here) <= 1) {
         // A pick-up one lane over is reachable; farther ones wait for the next decision.
     } else {
         wanted = targetLane;
     }
-    if (lane_clear(scene_lanes_[wanted], z - kBehind, ahead + kBehind, y)) return wanted;
+    // Moving over (or back) waits until the lane has room beside the whole vehicle.
+    auto can_move_to = [&](int l) { return l == here || room_beside(scene_lanes_[l], z, y); };
+    if (can_move_to(wanted) && lane_clear(scene_lanes_[wanted], z - kBehind, ahead + kBehind, y))
+        return wanted;
     if (lane_clear(scene_lanes_[targetLane], z - kBehind, ahead + kBehind, y)) return targetLane;
     // Blocked: the neighbouring lane with the longest free road, the left one on a tie.
     int best = targetLane;
@@ -139,8 +177,7 @@ int Autopilot::choose_lane(float x, float y, float z, float ahead, bool low_char
     for (int d : {-1, 1}) {
         int l = targetLane + d;
         if (l < 0 || l >= lane_count) continue;
-        // The gap beside the vehicle must be free too.
-        if (!lane_clear(scene_lanes_[l], z - kBehind, kBehind + 2, y)) continue;
+        if (!can_move_to(l)) continue;
         float free = blocked_distance(scene_lanes_[l], z, ahead, y);
         if (free > best_free) {
             best_free = free;
@@ -169,8 +206,8 @@ void Autopilot::update() {
 
     targetLane = choose_lane(p.x, y, p.z, ahead, charge < lowCharge);
     const float lane_x = scene_lanes_[static_cast<std::size_t>(targetLane)];
-    const float steer =
-        std::clamp(steerGain * (lane_x - p.x) - steerDamping * v.x, -maxSteer, maxSteer);
+    const float limit = passing_traffic(p.x, p.z, y) ? kPassingSteer : maxSteer;
+    const float steer = std::clamp(steerGain * (lane_x - p.x) - steerDamping * v.x, -limit, limit);
 
     // Brake only for a blocked lane that cannot be left; otherwise keep the speed up.
     const float free = blocked_distance(lane_x, p.z, ahead, y);
@@ -231,15 +268,25 @@ void Autopilot::watch_run_end() {
     if (!run_over_) {
         run_over_ = true;
         ++runsFinished;
+        // The crash effect takes the front wheels off; an empty battery or a win leaves them.
+        if (CarController* car = car_.get(); car && !car->FrontLeftWheelCollider) ++runsCrashed;
         if (const int* coins = int_field(*run, "totalCoins")) lastRunCoins = *coins;
         if (const int* misses = int_field(*run, "nearMisses")) lastRunNearMisses = *misses;
         end_seen_at_ = now + kEndPanelFallback;
     }
-    if (MenuHandlerGameplay* display = MenuHandlerGameplay::Instance(e))
+    MenuHandlerGameplay* display = MenuHandlerGameplay::Instance(e);
+    if (display)
         if (GameObject* panel = display->gameoverCanvas.get();
             panel && panel->active_in_hierarchy())
             end_seen_at_ = std::min(end_seen_at_, now);
     if (restartDelay < 0 || now < end_seen_at_ + restartDelay) return;
+    // The end panel's Restart, as a player would press it: it hides the run's panels on the
+    // kept interface, which a bare scene load would leave showing over the next run.
+    if (display) {
+        display->RestartScene();
+        restarting_ = true;
+        return;
+    }
     restarting_ = e.load_scene_async(e.active_scene_name());
 }
 

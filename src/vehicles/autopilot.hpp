@@ -4,10 +4,12 @@
 // buttons when the vehicle reads those; it never moves an object itself.
 //
 // It keeps its lane while the road ahead is clear, moves to a clear lane to pass traffic
-// (rays ahead on the traffic layer), steers for batteries when the charge is low and for
-// coins otherwise, and holds the speed above the over-speed threshold where it can. After a
-// run has ended and its end panel has shown, it starts the scene again, as a player pressing
-// restart would. Everything it decides follows from the scene, so a seeded run repeats.
+// (rays ahead on the traffic layer) once that lane has room beside the whole vehicle, runs
+// straight while traffic is alongside (a turn swings the tail into it), steers for batteries
+// when the charge is low and for coins otherwise (only on a clear road), and holds the speed above
+// the over-speed threshold where it can. After a run has ended and its end panel has shown, it
+// starts the scene again, as a player pressing restart would. Everything it decides follows from
+// the scene, so a seeded run repeats.
 //
 // It lives on its own object, kept across scene loads; engage() makes it once.
 #include <string>
@@ -36,7 +38,7 @@ class Autopilot : public Component {
     float lowCharge = 45;            // below this charge it goes for batteries, above it for coins
     float pickupRange = 160;         // metres ahead a pick-up is worth changing lane for
     float restartDelay = 2;          // seconds after the end panel before it restarts; < 0 never
-    float steerGain = 0.3f;          // axis per metre off the lane
+    float steerGain = 0.5f;          // axis per metre off the lane
     float steerDamping = 0.45f;      // axis per m/s of sideways speed
     // Largest steering axis it uses: the lane-change push does the moving, and a harder turn
     // only swings the tail into the lane it is leaving.
@@ -45,6 +47,7 @@ class Autopilot : public Component {
     // What it has played (read by soak tests in the dump).
     int targetLane = 1;
     int runsFinished = 0;
+    int runsCrashed = 0;  // of those, ended by hitting something
     int lastRunCoins = 0;
     int lastRunNearMisses = 0;
     float steerAxis = 0;
@@ -56,6 +59,10 @@ class Autopilot : public Component {
     bool find_vehicle();
     void read_lanes();
     bool lane_clear(float x, float from_z, float length, float y) const;
+    // No traffic in the lane at `x` alongside a vehicle at `z`.
+    bool room_beside(float x, float z, float y) const;
+    // Traffic alongside in a neighbouring lane.
+    bool passing_traffic(float x, float z, float y) const;
     float blocked_distance(float x, float from_z, float length, float y) const;
     int nearest_lane(float x) const;
     int choose_lane(float x, float y, float z, float ahead, bool low_charge);

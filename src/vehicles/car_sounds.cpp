@@ -56,9 +56,12 @@ void CarSounds::blend_engine(float volume, float pitch, float fraction) {
 }
 
 void CarSounds::play_once(GameObject& vehicle, const Asset& clip, const char* name, float volume) {
-    create_sound_object(
-        vehicle, clip,
-        {.name = name, .volume = volume, .min_distance = kMinDistance, .spatial_blend = 1});
+    create_sound_object(vehicle, clip,
+                        {.name = name,
+                         .volume = volume,
+                         .min_distance = kMinDistance,
+                         .spatial_blend = 1,
+                         .reuse = true});
 }
 
 }  // namespace vw

@@ -347,4 +347,58 @@ TEST_F(Voltway, AProfileThatCannotBeSavedAtQuitIsReportedNotACrash) {
     EXPECT_MENTIONS(r.err, "cannot save");
 }
 
+// The game as a player starts it: the start-up scene hands over to the main menu, a button
+// there starts the test highway behind the loading cover, the autopilot drives, and the
+// pause panel leads back to the menu with the run's coins credited. The same script is run
+// twice: once stopped while paused (to read the run), once through to the menu.
+TEST_F(Voltway, FromStartUpThroughAHighwayRunAndBackToTheMainMenu) {
+    write_text(at("flow.json"), R"([
+        {"t": 1.0, "click": {"calls": "MenuSceneLauncher.Launch", "with": "TestHighway"}},
+        {"t": 3.5, "autopilot": true},
+        {"t": 15.0, "click": "InGameUI/Canvas/Gameplay/Pause"},
+        {"t": 16.0, "click": {"calls": "MenuHandlerGameplay.MainMenu"}}
+    ])");
+    auto game = [&](const std::string& name, int frames) {
+        std::vector<std::string> a = {"--headless", "--seed", "3", "--pref", "PlayerCoins=100"};
+        a.insert(a.end(),
+                 {"--profile", at(name + ".db").string(), "--input", at("flow.json").string(),
+                  "--frames", std::to_string(frames), "--dump", at(name + ".json").string()});
+        return a;
+    };
+    Result paused = run(game("paused", 790));
+    ASSERT_EQ(paused.status, 0) << paused.err;
+    Result left = run(game("left", 1000));
+    ASSERT_EQ(left.status, 0) << left.err;
+
+    json p = dump("paused.json");
+    EXPECT_EQ(p["scene"], "TestHighway");
+    EXPECT_EQ(p["errors"], 0);
+    EXPECT_EQ(p["profile"]["SceneIndex"], "TestHighway");
+    EXPECT_EQ(p["profile"]["PlayerCoins"], 100);  // nothing credited while the run goes on
+    EXPECT_EQ(component(p, "InGameUI/Canvas", "MenuHandlerGameplay")["optionsMenuOn"], true);
+    json run_state;
+    int interfaces = 0;
+    for (const json& o : p["objects"]) {
+        if (o["components"].contains("PlayerHandler")) run_state = o["components"]["PlayerHandler"];
+        if (o["components"].contains("GUI_Controller")) ++interfaces;
+    }
+    EXPECT_EQ(interfaces, 1);  // the scene's own interface gave way to the kept one
+    ASSERT_TRUE(run_state.is_object());
+    const int coins = run_state["totalCoins"].get<int>();
+    const float over = run_state["overSpeedCoins"].get<float>();
+    EXPECT_GT(coins, 0);
+
+    json d = dump("left.json");
+    EXPECT_EQ(d["scene"], "MainMenu");
+    EXPECT_EQ(d["errors"], 0);
+    EXPECT_EQ(d["profile"]["SceneIndex"], "TestHighway");
+    EXPECT_EQ(d["profile"]["TotalHighwayPlays"], 1);
+    EXPECT_EQ(d["profile"]["PlayerCoins"], static_cast<int>(float(100 + coins) + over));
+    json ui = component(d, "InGameUI/Canvas", "MenuHandlerGameplay");
+    EXPECT_EQ(ui["optionsMenuOn"], false);
+    EXPECT_EQ(object(d, "InGameUI/Canvas/Gameplay")["active"], false);
+    EXPECT_EQ(component(d, "InGameUI/Loading", "Animator")["state"], "Revealed");
+    EXPECT_EQ(object(d, "InGameUI/Loading/Cover")["active"], false);
+}
+
 }  // namespace

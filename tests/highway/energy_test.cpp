@@ -49,6 +49,7 @@ TEST(RunEnergy, ExactlyFiveTakesTheSlowDrain) {
 
 TEST(RunEnergy, TheWarningFiresOnceJustBelowFiveAndNotAtFive) {
     RunWorld run;
+    run.stand(1);  // the in-game menu's first frame starts the clock at time scale 1
     run.engine().time().set_time_scale(0);  // frames go on, the charge holds still
     run.handler().totalEnergy = 5;
     run.stand(10);

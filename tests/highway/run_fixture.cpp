@@ -144,7 +144,7 @@ std::vector<std::string> RunWorld::labels() {
     std::vector<std::string> out;
     for (Transform* child : ui("Gameplay").transform().children()) {
         GameObject& o = child->game_object();
-        if (o.destroyed() || o.name() != "Taken Points") continue;
+        if (o.destroyed() || !o.active_self() || o.name() != "Taken Points") continue;
         Text* text = o.get_component_in_children<Text>();
         out.push_back(text ? text->text : "(no text)");
     }

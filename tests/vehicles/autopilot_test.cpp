@@ -90,7 +90,8 @@ std::string read_text(const fs::path& p) {
     return ss.str();
 }
 
-// The whole program, twice with one seed: a run that ends and is credited, identical dumps.
+// The whole program, twice with one seed: a run that ends and is credited, without a crash,
+// and identical dumps.
 TEST(AutopilotRun, TwoMinutesOnTheTestHighwayRepeatExactly) {
     const char* bin = std::getenv("VOLTWAY_BIN");
     if (!bin || !*bin) GTEST_SKIP() << "VOLTWAY_BIN is not set (ctest sets it)";
@@ -117,6 +118,9 @@ TEST(AutopilotRun, TwoMinutesOnTheTestHighwayRepeatExactly) {
         if (o["path"] == "Autopilot") {
             const auto& a = o["components"]["Autopilot"];
             EXPECT_GE(a["runsFinished"].get<int>(), 1);
+            // Runs end on an empty battery or at the end of the road, not against a parked
+            // car it was passing or moving over beside.
+            EXPECT_EQ(a["runsCrashed"].get<int>(), 0);
             EXPECT_GT(a["lastRunCoins"].get<int>(), 0);
             EXPECT_GT(a["lastRunNearMisses"].get<int>(), 0);
         }

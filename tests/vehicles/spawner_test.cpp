@@ -15,6 +15,7 @@
 #include "support/test_world.hpp"
 #include "vehicles/car_controller.hpp"
 #include "vehicles/scene_vehicle_spawner.hpp"
+#include "vehicles/tracked_controller.hpp"
 #include "vehicles/vehicle_camera_config.hpp"
 #include "vehicles/vehicle_list.hpp"
 
@@ -244,6 +245,33 @@ TEST_F(Spawner, HighwayLaunchPushesTheVehicleForward) {
     w.step();
     // 250 m/s² over one 0.02 s step, whatever the mass, before the engine adds its own.
     EXPECT_GT(v.get_component<Rigidbody>()->velocity().z, 4.0f);
+}
+
+// Bull (15) and Tiger (16) skid-steer: the spawner's highway settings find no such fields on
+// their controller and must pass over it quietly, and the vehicle must still drive.
+TEST_F(Spawner, TrackedVehiclesSpawnWithTheirOwnControllerAndDrive) {
+    for (int index : {15, 16})
+        for (const char* mode : {"highwayMode", "freeRoamMode", "arenaMode"}) {
+            SCOPED_TRACE(testing::Message() << vehicle_name(index) << " in " << mode);
+            w.prefs().set_int("CarIndex", index);
+            GameObject& v = spawn(mode);
+            EXPECT_EQ(v.name(), vehicle_name(index));
+            EXPECT_FALSE(v.get_component<CarController>());
+            TrackedController* tank = v.get_component<TrackedController>();
+            ASSERT_TRUE(tank);
+            EXPECT_EQ(tank->leftTrackWheels.size(), 2u);
+            EXPECT_EQ(tank->rightTrackWheels.size(), 2u);
+            EXPECT_EQ(camera().target.get(), &v);
+            w.input().set_axis("Vertical", 1);
+            w.step_seconds(3);
+            EXPECT_GT(v.transform().position().z, 3) << "it did not drive off";
+            EXPECT_GT(tank->speed, 10);
+            EXPECT_NEAR(v.transform().position().x, 0, 1) << "both tracks pull alike";
+            w.input().clear_axis("Vertical");
+            // This scene has no highway or arena handler, and says so; nothing else may.
+            for (const std::string& e : w.logged_errors())
+                EXPECT_NE(e.find("without a"), std::string::npos) << e;
+        }
 }
 
 }  // namespace

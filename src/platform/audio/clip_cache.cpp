@@ -39,10 +39,14 @@ bool ends_with(std::string_view s, std::string_view end) {
 }  // namespace
 
 std::string clip_name(std::string_view asset_path) {
+    return std::string(clip_stem(asset_path));
+}
+
+std::string_view clip_stem(std::string_view asset_path) {
     std::size_t slash = asset_path.rfind('/');
     std::string_view stem = slash == asset_path.npos ? asset_path : asset_path.substr(slash + 1);
     if (ends_with(stem, ".wav") || ends_with(stem, ".ogg")) stem.remove_suffix(4);
-    return std::string(stem);
+    return stem;
 }
 
 ClipCache::ClipCache(std::string data_dir, Log& log, AudioBackend& backend)

@@ -22,6 +22,8 @@ struct LoadedClip {
 
 // "audio/low_battery" -> "low_battery": the name a clip goes by in the game.
 std::string clip_name(std::string_view asset_path);
+// The same name as a view into `asset_path`, for lookups that must not allocate.
+std::string_view clip_stem(std::string_view asset_path);
 
 class ClipCache {
   public:

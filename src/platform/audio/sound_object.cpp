@@ -12,6 +12,7 @@ namespace vw {
 
 VW_COMPONENT(DestroyAfter) {
     t.field("seconds", &DestroyAfter::seconds);
+    t.field("hide", &DestroyAfter::hide);
 }
 
 void DestroyAfter::arm(float from_now) {
@@ -21,26 +22,57 @@ void DestroyAfter::arm(float from_now) {
 }
 
 void DestroyAfter::update() {
-    if (engine().time().time_us() >= deadline_us_) engine().destroy(game_object());
+    if (engine().time().time_us() < deadline_us_) return;
+    if (hide)
+        game_object().set_active(false);
+    else
+        engine().destroy(game_object());
 }
+
+namespace {
+
+// A finished reusable sound object under `parent` by that name, or null.
+AudioSource* hidden_sound(GameObject& parent, std::string_view name) {
+    for (Transform* child : parent.transform().children()) {
+        GameObject& o = child->game_object();
+        if (o.active_self() || o.destroyed() || o.name() != name) continue;
+        DestroyAfter* after = o.get_component<DestroyAfter>();
+        AudioSource* s = o.get_component<AudioSource>();
+        if (after && after->hide && s) return s;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 AudioSource& create_sound_object(GameObject& parent, const Asset& clip, const SoundObject& how) {
     Engine& engine = parent.engine();
+    const std::string_view name = how.name.empty() ? clip_stem(clip.path) : how.name;
+    AudioSource* reused = how.reuse ? hidden_sound(parent, name) : nullptr;
     GameObject& o =
-        engine.create_object(how.name.empty() ? clip_name(clip.path) : how.name, &parent);
+        reused ? reused->game_object() : engine.create_object(std::string(name), &parent);
     o.transform().set_local_position({});
     o.transform().set_local_rotation(Quat::identity());
     // Added without a clip, it cannot play on creation; it plays below, once set up. Playing
-    // ones keep play_on_awake, so that a pause that disables sources restarts them.
-    AudioSource& s = o.add_component<AudioSource>();
+    // ones keep play_on_awake, so that a pause that disables sources restarts them. A reused
+    // one is set up while still hidden, for the same reason.
+    AudioSource& s = reused ? *reused : o.add_component<AudioSource>();
+    s.play_on_awake = false;
     s.clip = clip;
     s.play_on_awake = how.play;
     s.volume = how.volume;
     s.min_distance = how.min_distance;
     s.spatial_blend = how.spatial_blend;
     s.loop = how.loop;
+    if (reused) o.set_active(true);
+    s.play_on_awake = how.play;
     if (how.play) s.play();
-    if (how.destroy_when_finished) o.add_component<DestroyAfter>().arm(clip_length(engine, clip));
+    if (how.destroy_when_finished || how.reuse) {
+        DestroyAfter& after =
+            reused ? *o.get_component<DestroyAfter>() : o.add_component<DestroyAfter>();
+        after.hide = how.reuse;
+        after.arm(clip_length(engine, clip));
+    }
     return s;
 }
 

@@ -4,7 +4,7 @@
 //
 //   create_sound_object(vehicle, crash_clip, {.name = "crashSound", .min_distance = 5});
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "platform/core/component.hpp"
 #include "platform/core/values.hpp"
@@ -14,23 +14,31 @@ namespace vw {
 class AudioSource;
 
 struct SoundObject {
-    std::string name = {};  // the object's name; empty: the clip's name ("low_battery")
+    // The object's name; empty: the clip's name ("low_battery"). A view, so that naming a
+    // reused sound costs no allocation: the text must outlive the call.
+    std::string_view name = {};
     float volume = 1;
     float min_distance = 1;
     float spatial_blend = 0;  // flat unless asked otherwise, as a freshly added source is
     bool loop = false;
     bool play = true;                   // start at once (else it waits for play())
     bool destroy_when_finished = true;  // remove the object after the clip's length
+    // Hide the finished object instead, and play the next sound of the same name on it: for
+    // sounds heard all run long (pick-ups, gear changes), which then cost no allocation. A
+    // hidden one is not found by name, so a search still means "still playing".
+    bool reuse = false;
 };
 
 // Creates the object under `parent`, at the parent's position and rotation, and returns its
-// source. A missing clip still makes the object (silent), removed on the next frame.
+// source. A missing clip still makes the object (silent), removed on the next frame. With
+// `reuse`, a hidden finished object of the same name under `parent` is woken instead.
 AudioSource& create_sound_object(GameObject& parent, const Asset& clip, const SoundObject& how);
 
 // Destroys its object `seconds` of scaled game time after it was made (or armed).
 class DestroyAfter : public Component {
   public:
     float seconds = 0;
+    bool hide = false;  // deactivate the object instead, to be armed and shown again
 
     void arm(float from_now);
     void awake() override { arm(seconds); }

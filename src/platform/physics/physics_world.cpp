@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.hpp"
 
+#include <chrono>
+
 #include "platform/physics/world_impl.hpp"
 
 namespace vw {
@@ -69,7 +71,16 @@ void PhysicsWorld::begin_frame() {
     impl_->debug.clear();
 }
 void PhysicsWorld::physics_step(float dt) {
+    const auto t0 = std::chrono::steady_clock::now();
     impl_->step(dt);
+    ++impl_->times.steps;
+    impl_->times.total_ns +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
+}
+
+PhysicsWorld::StepTimes PhysicsWorld::step_times() const {
+    return impl_->times;
 }
 
 }  // namespace vw

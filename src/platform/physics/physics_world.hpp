@@ -11,6 +11,7 @@
 // The host owns the world, registers it with engine.add_system() and engine.set_physics(),
 // and destroys the engine's objects before the world.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/math.hpp"
@@ -58,6 +59,16 @@ class PhysicsWorld final : public EngineSystem {
     void sync();
     std::size_t body_count() const;
     std::size_t collider_count() const;
+
+    // Wall time spent in physics_step since the world was made, and the part of it inside
+    // Bullet's own solver, so that a frame benchmark can tell our wheels and callbacks from
+    // the solver. Four clock reads a step: cheap enough to keep on in every build.
+    struct StepTimes {
+        std::int64_t steps = 0;
+        std::int64_t total_ns = 0;
+        std::int64_t solver_ns = 0;
+    };
+    StepTimes step_times() const;
 
     // EngineSystem
     void begin_frame() override;

@@ -21,6 +21,7 @@
 #include "platform/physics/contact_tracker.hpp"
 #include "platform/physics/debug_lines.hpp"
 #include "platform/physics/physics_types.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/physics/shape_data.hpp"
 
 namespace vw {
@@ -123,6 +124,7 @@ struct Impl {
     std::vector<const btCollisionObject*> candidates;  // scratch for wheel casts
     std::vector<ColliderEntry*> rebuild_scratch;
     std::vector<BodyEntry*> reshape_scratch;
+    PhysicsWorld::StepTimes times;  // physics_step's clock, for benchmarks
 
     // ---- structure (world_build.cpp)
     void queue(Rigidbody& rb);

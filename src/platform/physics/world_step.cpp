@@ -1,5 +1,6 @@
 // One physics step.
 #include <algorithm>
+#include <chrono>
 
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/world_impl.hpp"
@@ -29,7 +30,11 @@ void Impl::step(float dt) {
     simulate_wheels(dt);
     apply_forces(dt, false);
     finish_velocities(dt);
+    const auto solver_start = std::chrono::steady_clock::now();
     world->stepSimulation(dt, 0, dt);
+    times.solver_ns += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now() - solver_start)
+                           .count();
     write_back();
     world->updateAabbs();  // queries until the next step see the bodies where they are now
     contacts.update(*this);

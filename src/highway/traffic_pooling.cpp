@@ -1,0 +1,118 @@
+#include "highway/traffic_pooling.hpp"
+
+#include "highway/traffic_car_controller.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/singleton.hpp"
+#include "platform/core/text.hpp"
+#include "platform/physics/rigidbody.hpp"
+
+namespace vw {
+
+VW_COMPONENT(TrafficPooling) {
+    using P = TrafficPooling;
+    t.field("_dayType", &P::_dayType);
+    t.field("player", &P::player);
+    t.field("trafficCars", &P::trafficCars);
+    t.field("trafficCarsSpawnLines", &P::trafficCarsSpawnLines);
+    t.field("pos", &P::pos);
+    t.field("distance", &P::distance);
+    t.field("poolableCount", &P::poolableCount);
+    t.field("pooledObjects", &P::pooledObjects);
+    t.op("Initializing", &P::Initializing);
+    t.op("AnimateObjects", &P::AnimateObjects);
+}
+
+TrafficPooling* TrafficPooling::Instance(Engine& engine) {
+    return SceneSingleton<TrafficPooling>::get(engine);
+}
+
+const std::vector<float>& TrafficPooling::poss(Engine& engine) {
+    static const std::vector<float> none;
+    TrafficPooling* pool = Instance(engine);
+    return pool ? pool->pos : none;
+}
+
+float TrafficPooling::random_lane() {
+    const int last = static_cast<int>(pos.size()) - 1;
+    return pos[static_cast<std::size_t>(engine().random().range(0, last))];
+}
+
+void TrafficPooling::lock(GameObject& vehicle) {
+    // Only z is free: the vehicle keeps its lane and its heading.
+    if (Rigidbody* body = vehicle.get_component<Rigidbody>())
+        body->set_constraints(RigidbodyConstraints::FreezePositionX |
+                              RigidbodyConstraints::FreezePositionY |
+                              RigidbodyConstraints::FreezeRotation);
+}
+
+void TrafficPooling::Initializing() {
+    Engine& e = engine();
+    poolableCount = static_cast<int>(trafficCars.size());
+    pos.clear();
+    pos.reserve(trafficCarsSpawnLines.size());
+    for (const Ref<GameObject>& marker : trafficCarsSpawnLines)
+        if (marker) pos.push_back(marker->transform().position().x);
+    if (pos.empty()) {
+        e.log().error(cat(game_object().path(), ": TrafficPooling has no lane markers"));
+        return;
+    }
+    if (!player) {
+        e.log().error(cat(game_object().path(), ": TrafficPooling initialised without a player"));
+        return;
+    }
+    pooledObjects.clear();
+    pooledObjects.reserve(trafficCars.size());
+    const float player_z = player->transform().position().z;
+    for (const Prefab& prefab : trafficCars) {
+        GameObject* car = e.instantiate(prefab);
+        if (!car) continue;
+        Transform& t = car->transform();
+        t.set_parent(&transform(), true);
+        t.set_local_position({0, t.local_position().y, 0});
+        if (auto* driver = car->get_component<TrafficCarController>())
+            driver->nightMode = _dayType == DayType::night;
+        pooledObjects.emplace_back(car);
+        const float x = random_lane();
+        const float z = player_z + static_cast<float>(e.random().range(kFirstMin, kFirstMax));
+        t.set_position({x, t.position().y, z});
+        lock(*car);
+    }
+}
+
+void TrafficPooling::update() {
+    if (player) AnimateObjects();
+}
+
+void TrafficPooling::AnimateObjects() {
+    if (!player || pos.empty()) return;
+    Engine& e = engine();
+    const Vec3 p = player->transform().position();
+    for (const Ref<GameObject>& ref : pooledObjects) {
+        GameObject* car = ref.get();
+        if (!car) continue;
+        Transform& t = car->transform();
+        const Vec3 c = t.position();
+        const bool due = vw::distance(p, c) > distance || p.z - c.z > kBehind;
+        if (!due) continue;
+        const float x = random_lane();
+        const float z = p.z + static_cast<float>(e.random().range(kRecycleMin, kRecycleMax));
+        // The velocity stays: a recycled vehicle drives on at the speed it had.
+        t.set_position_and_rotation({x, c.y, z}, Quat::identity());
+        lock(*car);
+    }
+}
+
+void TrafficPooling::RePositionObjects(GameObject& vehicle) {
+    Engine& e = vehicle.engine();
+    const std::vector<float>& lanes = poss(e);
+    Transform& t = vehicle.transform();
+    const Vec3 c = t.position();
+    float x = c.x;
+    if (!lanes.empty())
+        x = lanes[static_cast<std::size_t>(
+            e.random().range(0, static_cast<int>(lanes.size()) - 1))];
+    const float z = c.z + static_cast<float>(e.random().range(kOverlapMin, kOverlapMax));
+    t.set_position_and_rotation({x, c.y, z}, Quat::identity());
+}
+
+}  // namespace vw

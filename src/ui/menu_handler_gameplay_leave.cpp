@@ -1,0 +1,94 @@
+// Leaving a run: restart the scene or go back to the main menu, each behind the loading
+// cover, with the run's coins credited first.
+#include <string>
+
+#include "highway/player_handler.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/reflect.hpp"
+#include "state/scene_flow.hpp"
+#include "ui/menu_handler_gameplay.hpp"
+
+namespace vw {
+
+namespace {
+// The ad manager comes with the services; until a scene carries one there is no ad.
+void show_interstitial(Engine& e) {
+    const TypeInfo* ads = registry().find("AdManager");
+    if (!ads) return;
+    for (Component* c : e.components())
+        if (c && &c->type() == ads && c->is_active_and_enabled()) {
+            c->call("ShowInterstitial");
+            return;
+        }
+}
+}  // namespace
+
+bool MenuHandlerGameplay::credit_run() {
+    Engine& e = engine();
+    GameObject* player = e.find_with_tag("Player");
+    PlayerHandler* run = player ? player->get_component<PlayerHandler>() : nullptr;
+    if (!run) {
+        e.log().info("MenuHandlerGameplay: no player's vehicle with a run; nothing to leave");
+        return false;
+    }
+    // A run that has ended has been credited by its own game-over sequence (or is about to
+    // be, a quarter second after the end, well within the cover's two seconds); crediting
+    // it again here would pay the same coins twice.
+    if (run->gameover) return true;
+    run->GiveCoinsToPlayer();
+    // The run goes on behind the cover for two seconds: ended here, a crash in that time
+    // neither scores nor pays the run a second time.
+    run->gameover = true;
+    return true;
+}
+
+void MenuHandlerGameplay::RestartScene() {
+    // Before the sequence: a paused run would otherwise never see its 2 seconds pass.
+    engine().time().set_time_scale(1);
+    if (!credit_run()) return;
+    start_sequence("Restart", Restart());
+    show_interstitial(engine());
+}
+
+void MenuHandlerGameplay::MainMenu() {
+    engine().time().set_time_scale(1);
+    if (!credit_run()) return;
+    start_sequence("LoadingMenu", LoadingMenu());
+    show_interstitial(engine());
+}
+
+Sequence MenuHandlerGameplay::LoadingMenu() {
+    set_loading_cover(engine(), true);
+    co_await wait(kCoverSeconds);
+    load_next(std::string(kMainMenuScene));
+}
+
+Sequence MenuHandlerGameplay::Restart() {
+    set_loading_cover(engine(), true);
+    co_await wait(kCoverSeconds);
+    // The scene active now, by name: the same map, with the vehicle and scene choice that
+    // stay in the profile.
+    load_next(engine().active_scene_name());
+}
+
+void MenuHandlerGameplay::load_next(const std::string& scene) {
+    if (!load_behind_cover(engine(), scene)) return;
+    PanelActivation();
+}
+
+void MenuHandlerGameplay::PanelActivation() {
+    for (GameObject* panel : {gameoverCanvas.get(), optionsMenu.get(), gameplayCanvas.get(),
+                              SkipIntroCanvas.get(), winLabel.get(), looseLabel.get()})
+        if (panel) panel->set_active(false);
+    // Left from the pause panel: the next scene starts unpaused, so the flag and the sounds
+    // of this interface that the pause silenced go back with the panel.
+    if (optionsMenuOn) {
+        optionsMenuOn = false;
+        for (const Ref<AudioSource>& source : paused_sources_)
+            if (AudioSource* s = source.get()) s->set_enabled(true);
+        paused_sources_.clear();
+    }
+}
+
+}  // namespace vw

@@ -1,0 +1,118 @@
+"""Traffic vehicle templates (data/resources/Traffic/) and the pooled pick-up templates
+(data/resources/Pickups/)."""
+from common import box_collider, mesh, obj, part, ref, write
+
+WHEEL_RADIUS = 0.33
+TRAVEL = 0.2
+# The pool locks a traffic vehicle's height, so the template stands at the height where its
+# springs carry it: the wheel is compressed past its rest point and presses on the road.
+GROUND_GAP = 0.04
+
+KINDS = {
+    # name: length, width, body height, cabin (height, length, offset), mass, limit, colour, axles
+    "Hatchback": (3.9, 1.75, 0.7, (0.6, 2.0, -0.3), 1000, 50, "#e8e8e8", 2),
+    "Sedan": (4.6, 1.8, 0.65, (0.55, 2.4, -0.2), 1300, 55, "#2a5caa", 2),
+    "Van": (4.9, 1.95, 1.6, (0.0, 0.0, 0.0), 1900, 45, "#d8d2c0", 2),
+    "Truck": (7.6, 2.3, 2.6, (1.2, 1.8, 2.7), 5000, 40, "#b03a2e", 3),
+    "Bus": (10.5, 2.5, 2.7, (0.0, 0.0, 0.0), 8000, 40, "#f2b01e", 3),
+}
+
+
+def wheel_positions(length, width, axles):
+    half = length / 2 - 0.9
+    zs = [half, -half] if axles == 2 else [half, -half + 1.4, -half]
+    return [(sx * (width / 2 - 0.1), z) for z in zs for sx in (-1, 1)]
+
+
+def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
+    wheel_y = -0.3
+    origin_y = -wheel_y + WHEEL_RADIUS + GROUND_GAP  # height of the origin above the road
+    clearance = 0.25 - origin_y  # body bottom, local
+    parts = [part("box", (width, body_h, length), (0, clearance + body_h / 2, 0), colour)]
+    cab_h, cab_l, cab_z = cabin
+    glass = "#9fb3c8"
+    if cab_h > 0:
+        parts.append(part("box", (width - 0.15, cab_h, cab_l),
+                          (0, clearance + body_h + cab_h / 2, cab_z), glass))
+    else:
+        # Vans and buses: a band of windows along the sides.
+        parts.append(part("box", (width + 0.02, 0.5, length - 1.0),
+                          (0, clearance + body_h - 0.45, -0.3), glass))
+    top = clearance + body_h + max(cab_h, 0)
+    for (x, z) in wheel_positions(length, width, axles):
+        parts.append(part("cylinder", (0.66, 0.26, 0.66), (x, wheel_y, z), "#161616",
+                          rotation=(0, 0, 90)))
+    lamp_y = clearance + min(0.45, body_h * 0.5)
+    for sx in (-1, 1):
+        parts.append(part("box", (0.34, 0.14, 0.04), (sx * (width / 2 - 0.3), lamp_y, length / 2),
+                          "#ffffff", emission="#fff5d8"))
+        parts.append(part("box", (0.34, 0.14, 0.04), (sx * (width / 2 - 0.3), lamp_y, -length / 2),
+                          "#ff2020", emission="#a00000"))
+    children = [obj("CoM", (0, -0.2, 0))]
+    for i, (x, z) in enumerate(wheel_positions(length, width, axles)):
+        children.append(obj(f"Wheel {i}", (x, wheel_y, z), [{
+            "type": "WheelCollider", "radius": WHEEL_RADIUS, "suspension_distance": TRAVEL,
+            "mass": 20 + mass / 200,
+            "suspension_spring": {"spring": mass * 30, "damper": mass * 3, "target_position": 0.5},
+        }]))
+    for sx in (-1, 1):
+        children.append(obj("Brake Light", (sx * (width / 2 - 0.3), lamp_y, -length / 2 - 0.1), [
+            {"type": "Light", "color": "#ff2a1a", "range": 4, "intensity": 0},
+            {"type": "TrailRenderer", "time": 0.3, "start_width": 0.16, "end_width": 0,
+             "start_color": [1, 0.1, 0.05, 0.8], "end_color": [1, 0.1, 0.05, 0]},
+        ]))
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            children.append(obj("Signal Light",
+                                (sx * (width / 2 + 0.02), lamp_y, sz * (length / 2 - 0.15)),
+                                [{"type": "Light", "color": "#ffa000", "range": 3,
+                                  "intensity": 0}]))
+    # Raised off the road so that it meets other vehicles only.
+    children.append(obj("Overlap", (0, 0, 0), [
+        box_collider((width + 0.2, top - clearance - 0.2, length + 0.6),
+                     (0, (top + clearance) / 2 + 0.1, 0), trigger=True)], layer="TrafficCar"))
+    return {
+        "name": name,
+        "layer": "TrafficCar",
+        "transform": {"position": [0, round(origin_y, 3), 0]},
+        "components": [
+            {"type": "Rigidbody", "mass": mass, "angular_drag": 0.05},
+            box_collider((width, top - clearance, length), (0, (top + clearance) / 2, 0)),
+            mesh(parts),
+            {"type": "TrafficCarController", "engineTorque": round(mass * 0.3),
+             "brake": round(mass * 1.5), "maximumSpeed": limit, "CoM": ref("CoM"),
+             "layer": ["Vehicle", "TrafficCar"]},
+        ],
+        "children": children,
+    }
+
+
+PICKUPS = {
+    # tag: mesh
+    "Battery": [part("cylinder", (0.6, 1.0, 0.6), (0, 0, 0), "#2e7d32", emission="#1b5e20"),
+                part("cylinder", (0.25, 0.15, 0.25), (0, 0.57, 0), "#d0d0d0")],
+    "TwentyFiveCoins": [part("cylinder", (0.8, 0.12, 0.8), (0, 0, 0), "#f2c311",
+                             rotation=(90, 0, 0), emission="#806000")],
+    "FiftyCoins": [part("cylinder", (0.9, 0.14, 0.9), (0, 0, 0), "#ffb300",
+                        rotation=(90, 0, 0), emission="#805000")],
+    "HundredCoins": [part("cylinder", (1.0, 0.16, 1.0), (0, 0, 0), "#ff8f00",
+                          rotation=(90, 0, 0), emission="#804000")],
+    "FiveHundredCoins": [part("sphere", (1.0, 1.0, 1.0), (0, 0, 0), "#e040fb",
+                              emission="#7b1fa2")],
+}
+
+
+def pickup(tag, name=None):
+    return {"name": name or tag, "tag": tag, "layer": "Pickup",
+            "components": [box_collider((1.4, 1.8, 1.4), trigger=True), mesh(PICKUPS[tag])]}
+
+
+def main():
+    for name, kind in KINDS.items():
+        write(f"resources/Traffic/{name}.json", traffic_car(name, *kind))
+    for tag in PICKUPS:
+        write(f"resources/Pickups/{tag}.json", pickup(tag))
+
+
+if __name__ == "__main__":
+    main()
