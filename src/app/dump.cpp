@@ -23,8 +23,10 @@ std::string dump_world(Host& host) {
     out["errors"] = engine.log().error_count();
     json profile = json::object();
     for (auto& [key, value] : host.prefs().entries()) {
-        if (auto* i = std::get_if<std::int32_t>(&value)) profile[key] = *i;
-        else profile[key] = std::get<std::string>(value);
+        if (auto* i = std::get_if<std::int32_t>(&value))
+            profile[key] = *i;
+        else
+            profile[key] = std::get<std::string>(value);
     }
     out["profile"] = profile;
     json objects = json::array();

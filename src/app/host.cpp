@@ -8,14 +8,14 @@ namespace vw {
 
 // Commits the profile once per frame at most, and at pause.
 class Host::StoreSystem : public EngineSystem {
-public:
+  public:
     explicit StoreSystem(Preferences& p) : prefs_(p) {}
     void end_frame() override { prefs_.commit_frame(); }
     void application_pause(bool paused) override {
         if (paused) prefs_.commit_frame();
     }
 
-private:
+  private:
     Preferences& prefs_;
 };
 

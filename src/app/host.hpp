@@ -24,7 +24,7 @@ struct HostOptions {
 };
 
 class Host {
-public:
+  public:
     // A headless frame is exactly 1/50 s of game time.
     static constexpr std::int64_t kHeadlessFrameUs = 20'000;
 
@@ -49,7 +49,7 @@ public:
     }
     void step_seconds(double s) { step_frames(static_cast<int>(s * 50 + 0.5)); }
 
-private:
+  private:
     class StoreSystem;
     // The store reports through this log, not the engine's: it still commits and may report
     // a failed save after the engine (and its log) is gone at quit. While the engine lives,

@@ -43,8 +43,12 @@ InputScript::~InputScript() = default;
 InputScript::InputScript(InputScript&&) noexcept = default;
 InputScript& InputScript::operator=(InputScript&&) noexcept = default;
 
-bool InputScript::finished() const { return next_ >= events_.size(); }
-std::size_t InputScript::size() const { return events_.size(); }
+bool InputScript::finished() const {
+    return next_ >= events_.size();
+}
+std::size_t InputScript::size() const {
+    return events_.size();
+}
 
 bool InputScript::load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -88,7 +92,8 @@ bool read_event(const json& j, ScriptEvent& e, std::string& why) {
         e.kind = EventKind::axis;
         if (!j["axis"].is_string()) return why = "\"axis\" must be an axis name", false;
         e.name = j["axis"].get<std::string>();
-        if (!number("value", e.value)) return why = "an axis event needs a numeric \"value\"", false;
+        if (!number("value", e.value))
+            return why = "an axis event needs a numeric \"value\"", false;
     } else if (j.contains("button")) {
         e.kind = EventKind::button;
         if (!j["button"].is_string()) return why = "\"button\" must be a button name", false;
@@ -125,7 +130,8 @@ bool read_event(const json& j, ScriptEvent& e, std::string& why) {
                 e.where = c["where"];
             }
         } else {
-            return why = "\"click\" must be an object path or {\"calls\": \"Type.Operation\"}", false;
+            return why = "\"click\" must be an object path or {\"calls\": \"Type.Operation\"}",
+                   false;
         }
     } else if (j.contains("autopilot")) {
         e.kind = EventKind::autopilot;
@@ -159,11 +165,12 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
         events_.push_back(std::move(e));
     }
     // Stable: events at the same moment keep their order in the file.
-    std::stable_sort(events_.begin(), events_.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
-        std::int64_t ka = a.by_frame ? (a.frame - 1) * Host::kHeadlessFrameUs : a.t_us;
-        std::int64_t kb = b.by_frame ? (b.frame - 1) * Host::kHeadlessFrameUs : b.t_us;
-        return ka < kb;
-    });
+    std::stable_sort(
+        events_.begin(), events_.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
+            std::int64_t ka = a.by_frame ? (a.frame - 1) * Host::kHeadlessFrameUs : a.t_us;
+            std::int64_t kb = b.by_frame ? (b.frame - 1) * Host::kHeadlessFrameUs : b.t_us;
+            return ka < kb;
+        });
     next_ = 0;
     failed_ = false;
     return true;
@@ -191,7 +198,8 @@ static bool same_number(double a, double b) {
 }
 
 static bool json_matches(const json& want, const json& have) {
-    if (want.is_number() && have.is_number()) return same_number(want.get<double>(), have.get<double>());
+    if (want.is_number() && have.is_number())
+        return same_number(want.get<double>(), have.get<double>());
     return want == have;
 }
 
@@ -215,9 +223,10 @@ Button* InputScript::find_button(Host& host, const ScriptEvent& e, std::string& 
             if (bind.calls != e.calls) continue;
             if (!e.with.is_null()) {
                 GameObject* wo = bind.with_object.get();
-                bool same = (e.with.is_number() && same_number(e.with.get<double>(), bind.with_number)) ||
-                            (e.with.is_string() && (e.with.get<std::string>() == bind.with_text ||
-                                                    (wo && wo->name() == e.with.get<std::string>())));
+                bool same =
+                    (e.with.is_number() && same_number(e.with.get<double>(), bind.with_number)) ||
+                    (e.with.is_string() && (e.with.get<std::string>() == bind.with_text ||
+                                            (wo && wo->name() == e.with.get<std::string>())));
                 if (!same) continue;
             }
             bound = true;
@@ -227,18 +236,20 @@ Button* InputScript::find_button(Host& host, const ScriptEvent& e, std::string& 
         bool fits = true;
         for (auto& [key, want] : e.where.items()) {
             std::size_t dot = key.find('.');
-            const TypeInfo* t = dot == std::string::npos ? nullptr : registry().find(key.substr(0, dot));
+            const TypeInfo* t =
+                dot == std::string::npos ? nullptr : registry().find(key.substr(0, dot));
             Component* c = t ? b->game_object().get_component(*t) : nullptr;
             const FieldInfo* f = c ? t->field(key.substr(dot + 1)) : nullptr;
-            if (!f || !json_matches(want, field_to_json(*f->type, field_address(*c, *f),
-                                                        engine.layers()))) {
+            if (!f || !json_matches(
+                          want, field_to_json(*f->type, field_address(*c, *f), engine.layers()))) {
                 fits = false;
                 break;
             }
         }
         if (fits) return b;
     }
-    why = cat("no active button calls ", e.calls, e.with.is_null() ? "" : cat(" with ", e.with.dump()),
+    why = cat("no active button calls ", e.calls,
+              e.with.is_null() ? "" : cat(" with ", e.with.dump()),
               e.where.is_null() ? "" : cat(" where ", e.where.dump()));
     return nullptr;
 }
@@ -246,20 +257,31 @@ Button* InputScript::find_button(Host& host, const ScriptEvent& e, std::string& 
 bool InputScript::apply(Host& host, const ScriptEvent& e) {
     Input& in = host.input();
     switch (e.kind) {
-        case EventKind::axis: in.set_axis(e.name, e.value); return true;
-        case EventKind::button: in.set_button(e.name, e.down); return true;
-        case EventKind::key:
-            if (e.tap) in.tap_key(e.name);
-            else in.set_key(e.name, e.down);
+        case EventKind::axis:
+            in.set_axis(e.name, e.value);
             return true;
-        case EventKind::tilt: in.set_acceleration(e.tilt); return true;
-        case EventKind::autopilot: Autopilot::engage(host.engine()); return true;
+        case EventKind::button:
+            in.set_button(e.name, e.down);
+            return true;
+        case EventKind::key:
+            if (e.tap)
+                in.tap_key(e.name);
+            else
+                in.set_key(e.name, e.down);
+            return true;
+        case EventKind::tilt:
+            in.set_acceleration(e.tilt);
+            return true;
+        case EventKind::autopilot:
+            Autopilot::engage(host.engine());
+            return true;
         case EventKind::click: {
             std::string why;
             Button* b = find_button(host, e, why);
             if (!b) {
                 if (e.optional) {
-                    host.engine().log().info(cat(file_, ": event [", e.index, "] (optional): ", why));
+                    host.engine().log().info(
+                        cat(file_, ": event [", e.index, "] (optional): ", why));
                     return true;
                 }
                 host.engine().log().error(cat(file_, ": event [", e.index, "]: ", why));

@@ -20,7 +20,7 @@ class Button;
 struct ScriptEvent;
 
 class InputScript {
-public:
+  public:
     InputScript();
     ~InputScript();
     InputScript(InputScript&&) noexcept;
@@ -37,7 +37,7 @@ public:
     bool finished() const;
     std::size_t size() const;
 
-private:
+  private:
     bool apply(Host& host, const ScriptEvent& e);
     Button* find_button(Host& host, const ScriptEvent& e, std::string& why);
 

@@ -12,7 +12,8 @@ const char* usage() {
     return "usage: voltway [options]\n"
            "  --headless              no window, sound or GPU; each frame is 1/50 s\n"
            "  --scene NAME            start in scene NAME instead of the start-up scene\n"
-           "  --profile PATH          profile database (default $XDG_DATA_HOME/voltway/profile.db)\n"
+           "  --profile PATH          profile database (default "
+           "$XDG_DATA_HOME/voltway/profile.db)\n"
            "  --seed N                seed of the random generator (default 1)\n"
            "  --pref KEY=INT          set an int profile value before start\n"
            "  --pref-str KEY=TEXT     set a text profile value before start\n"
@@ -72,20 +73,30 @@ ParseResult parse_options(int argc, const char* const* argv) {
             return true;
         };
         std::string_view v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--check-data") o.check_data = true;
-        else if (a == "--bench") o.bench = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--check-data")
+            o.check_data = true;
+        else if (a == "--bench")
+            o.bench = true;
         else if (a == "--scene" || a == "--profile" || a == "--input" || a == "--dump" ||
                  a == "--data") {
             // "--dump --bench" is a forgotten value, not a file named "--bench".
-            if (!value(v) || v.empty() || v.starts_with("--")) return fail(cat(a, " needs a value"));
+            if (!value(v) || v.empty() || v.starts_with("--"))
+                return fail(cat(a, " needs a value"));
             std::string s(v);
-            if (a == "--scene") o.scene = s;
-            else if (a == "--profile") o.profile = s;
-            else if (a == "--input") o.input_script = s;
-            else if (a == "--dump") o.dump = s;
-            else o.data_dir = s;
+            if (a == "--scene")
+                o.scene = s;
+            else if (a == "--profile")
+                o.profile = s;
+            else if (a == "--input")
+                o.input_script = s;
+            else if (a == "--dump")
+                o.dump = s;
+            else
+                o.data_dir = s;
         } else if (a == "--seed") {
             if (!value(v) || !parse_number(v, o.seed))
                 return fail(cat("--seed needs a whole number from 0, got \"", v, "\""));
@@ -105,7 +116,8 @@ ParseResult parse_options(int argc, const char* const* argv) {
             std::string_view num;
             std::int32_t n = 0;
             if (!value(v) || !split_pair(v, key, num) || !parse_number(num, n))
-                return fail(cat("--pref needs KEY=INT with a 32-bit whole number, got \"", v, "\""));
+                return fail(
+                    cat("--pref needs KEY=INT with a 32-bit whole number, got \"", v, "\""));
             o.pref_ints.emplace_back(key, n);
         } else if (a == "--pref-str") {
             std::string key;
@@ -128,8 +140,8 @@ ParseResult parse_options(int argc, const char* const* argv) {
             int w = 0, h = 0;
             if (x == 0 || x == std::string_view::npos || !parse_number(v.substr(0, x), w) ||
                 !parse_number(v.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384)
-                return fail(cat("--size needs WIDTHxHEIGHT from 16x16, such as 1280x720, got \"",
-                                v, "\""));
+                return fail(
+                    cat("--size needs WIDTHxHEIGHT from 16x16, such as 1280x720, got \"", v, "\""));
             o.width = w;
             o.height = h;
         } else if (a == "--autopilot") {

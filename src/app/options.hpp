@@ -14,7 +14,7 @@ struct Options {
     bool check_data = false;
     bool bench = false;
     bool autopilot = false;  // the built-in driver plays the runs
-    std::string scene;  // empty: the start-up scene
+    std::string scene;       // empty: the start-up scene
     std::string profile;
     std::string data_dir;
     std::uint64_t seed = 1;
@@ -24,8 +24,8 @@ struct Options {
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::string dump;
-    std::string screenshot;    // PNG of the frame at game time `at`
-    std::optional<double> at;  // unscaled seconds since launch
+    std::string screenshot;          // PNG of the frame at game time `at`
+    std::optional<double> at;        // unscaled seconds since launch
     int width = 1280, height = 720;  // window size (and the picture's, headless)
 };
 

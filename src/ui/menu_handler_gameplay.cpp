@@ -67,15 +67,24 @@ void MenuHandlerGameplay::awake() {
         bool set;
     };
     const Required required[] = {
-        {"totalEnergyBar", bool(totalEnergyBar)},   {"totalPointsLabel", bool(totalPointsLabel)},
-        {"highScorelabel", bool(highScorelabel)},   {"yourscoretext", bool(yourscoretext)},
-        {"BestScoreImg", bool(BestScoreImg)},       {"overSpeedBar", bool(overSpeedBar)},
-        {"Enery_Bar", bool(Enery_Bar)},             {"Coins_Bar", bool(Coins_Bar)},
-        {"gameplayCanvas", bool(gameplayCanvas)},   {"gameoverCanvas", bool(gameoverCanvas)},
-        {"Other_Control", bool(Other_Control)},     {"Vehicle_List_Arena", bool(Vehicle_List_Arena)},
-        {"LoadingTransition", bool(LoadingTransition)}, {"optionsMenu", bool(optionsMenu)},
-        {"soundSprite", bool(soundSprite)},         {"gasPedalUI", bool(gasPedalUI)},
-        {"brakePedalUI", bool(brakePedalUI)},       {"leftArrowUI", bool(leftArrowUI)},
+        {"totalEnergyBar", bool(totalEnergyBar)},
+        {"totalPointsLabel", bool(totalPointsLabel)},
+        {"highScorelabel", bool(highScorelabel)},
+        {"yourscoretext", bool(yourscoretext)},
+        {"BestScoreImg", bool(BestScoreImg)},
+        {"overSpeedBar", bool(overSpeedBar)},
+        {"Enery_Bar", bool(Enery_Bar)},
+        {"Coins_Bar", bool(Coins_Bar)},
+        {"gameplayCanvas", bool(gameplayCanvas)},
+        {"gameoverCanvas", bool(gameoverCanvas)},
+        {"Other_Control", bool(Other_Control)},
+        {"Vehicle_List_Arena", bool(Vehicle_List_Arena)},
+        {"LoadingTransition", bool(LoadingTransition)},
+        {"optionsMenu", bool(optionsMenu)},
+        {"soundSprite", bool(soundSprite)},
+        {"gasPedalUI", bool(gasPedalUI)},
+        {"brakePedalUI", bool(brakePedalUI)},
+        {"leftArrowUI", bool(leftArrowUI)},
         {"rightArrowUI", bool(rightArrowUI)},
     };
     for (const Required& r : required)

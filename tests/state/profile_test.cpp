@@ -9,7 +9,7 @@ namespace vw {
 namespace {
 
 class ProfileTest : public ::testing::Test {
-protected:
+  protected:
     Log log;
     Preferences prefs{log};
 };
@@ -44,8 +44,8 @@ TEST_F(ProfileTest, RunCoinCredit) {
         float over_speed;
         int expected;
     } cases[] = {
-        {100, 50, 12.9f, 162},        // fractional over-speed coins truncate
-        {0, 0, 0.99f, 0},             //
+        {100, 50, 12.9f, 162},             // fractional over-speed coins truncate
+        {0, 0, 0.99f, 0},                  //
         {2147483600, 100, 0, 2147483647},  // stops at the top instead of wrapping negative
     };
     for (const Case& c : cases) {

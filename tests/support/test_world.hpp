@@ -19,7 +19,7 @@
 namespace vw::test {
 
 class TestWorld {
-public:
+  public:
     explicit TestWorld(HostOptions options = quiet_options());
 
     static HostOptions quiet_options() {
@@ -63,7 +63,7 @@ public:
     const std::vector<std::string>& logged_errors() const { return logged_errors_; }
     void clear_log() { logged_errors_.clear(); }
 
-private:
+  private:
     void fail(const std::string& why);
 
     Host host_;

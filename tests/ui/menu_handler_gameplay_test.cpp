@@ -50,18 +50,21 @@ TEST(MenuHandlerGameplay, AnUnsetRequiredFieldIsNamed) {
     // "Second" has nothing set: every required field is reported once, the optional ones not.
     bool named_bar = false, named_win = false;
     for (const std::string& e : w.logged_errors()) {
-        if (e.find("Second/MenuHandlerGameplay.totalEnergyBar") != std::string::npos) named_bar = true;
+        if (e.find("Second/MenuHandlerGameplay.totalEnergyBar") != std::string::npos)
+            named_bar = true;
         if (e.find("winLabel") != std::string::npos || e.find("boostUI") != std::string::npos)
             named_win = true;
     }
     EXPECT_TRUE(named_bar);
     EXPECT_FALSE(named_win);
-    for (const std::string& e : w.logged_errors()) EXPECT_EQ(e.find("InGameUI/"), std::string::npos) << e;
+    for (const std::string& e : w.logged_errors())
+        EXPECT_EQ(e.find("InGameUI/"), std::string::npos) << e;
 }
 
 TEST(DriveButton, InputFollowsThePressAtItsSensitivity) {
     test::TestWorld w;
-    ASSERT_TRUE(w.load(R"({"objects": [{"name": "Gas", "components": [{"type": "DriveButton"}]}]})"));
+    ASSERT_TRUE(
+        w.load(R"({"objects": [{"name": "Gas", "components": [{"type": "DriveButton"}]}]})"));
     auto& b = w.component<DriveButton>("Gas");
     w.engine().send_message(w.object("Gas"), "OnPress");
     w.step(10);  // 0.2 s at 3 per second

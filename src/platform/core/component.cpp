@@ -7,29 +7,41 @@
 
 namespace vw {
 
-const std::string& Component::type_name() const { return type_->name; }
+const std::string& Component::type_name() const {
+    return type_->name;
+}
 
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!alive() || !object_->active_in_hierarchy()) return;
-    if (enabled) engine().deliver_enable(*this);
-    else engine().deliver_disable(*this);
+    if (enabled)
+        engine().deliver_enable(*this);
+    else
+        engine().deliver_disable(*this);
 }
 
 void Component::start_sequence(std::string_view name, Sequence sequence) {
     engine().scheduler().start(*this, name, std::move(sequence));
 }
-void Component::stop_sequences(std::string_view name) { engine().scheduler().stop(*this, name); }
-void Component::stop_all_sequences() { engine().scheduler().stop_all(*this); }
+void Component::stop_sequences(std::string_view name) {
+    engine().scheduler().stop(*this, name);
+}
+void Component::stop_all_sequences() {
+    engine().scheduler().stop_all(*this);
+}
 bool Component::is_running(std::string_view name) const {
     return engine().scheduler().running(*this, name);
 }
 
 namespace {
-std::string invoke_name(std::string_view op) { return cat("invoke:", op); }
+std::string invoke_name(std::string_view op) {
+    return cat("invoke:", op);
+}
 
-std::int64_t micros(double seconds) { return static_cast<std::int64_t>(seconds * 1e6 + 0.5); }
+std::int64_t micros(double seconds) {
+    return static_cast<std::int64_t>(seconds * 1e6 + 0.5);
+}
 
 // Each repeat is due `rate` after the previous one was due, not after the frame it ran in:
 // waiting `rate` from the frame drifts whenever the rate is not a whole number of frames
@@ -60,16 +72,22 @@ void Component::invoke_repeating(std::string_view name, float delay, float rate)
     start_sequence(invoke_name(name), invoke_sequence(this, std::string(name), delay, rate));
 }
 
-void Component::cancel_invoke(std::string_view name) { stop_sequences(invoke_name(name)); }
-bool Component::is_invoking(std::string_view name) const { return is_running(invoke_name(name)); }
+void Component::cancel_invoke(std::string_view name) {
+    stop_sequences(invoke_name(name));
+}
+bool Component::is_invoking(std::string_view name) const {
+    return is_running(invoke_name(name));
+}
 
-bool Component::call(std::string_view name) { return call(name, OpArg::none()); }
+bool Component::call(std::string_view name) {
+    return call(name, OpArg::none());
+}
 
 bool Component::call(std::string_view name, const OpArg& arg) {
     const OpInfo* op = type_->op(name);
     if (!op) {
-        engine().log().error(cat(game_object().path(), ": ", type_name(), " has no operation \"",
-                                 name, "\""));
+        engine().log().error(
+            cat(game_object().path(), ": ", type_name(), " has no operation \"", name, "\""));
         return false;
     }
     op->call(type_->self(this), arg);

@@ -17,7 +17,7 @@ struct TypeInfo;
 struct OpArg;
 
 class Component : public Handled {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -66,7 +66,7 @@ public:
     bool call(std::string_view name);
     bool call(std::string_view name, const OpArg& arg);
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class SceneLoader;
@@ -77,7 +77,7 @@ private:
     bool enable_sent_ = false;  // on_enable delivered and on_disable not yet
     bool started_ = false;
     bool start_queued_ = false;
-    bool destroying_ = false;  // its destruction hooks have begun
+    bool destroying_ = false;     // its destruction hooks have begun
     std::size_t list_index_ = 0;  // place in the engine's frame list
 };
 

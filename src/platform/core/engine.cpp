@@ -164,9 +164,9 @@ void Engine::free_destroyed() {
             for (Transform* ch : o->transform().children()) ch->parent_ = nullptr;
             o->transform().children_.clear();
         }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](auto& o) { return o->destroyed_; }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
+        objects_.end());
     if (has_dead_slots_) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                           components_.end());
@@ -204,7 +204,8 @@ GameObject* Engine::find(std::string_view name_or_path) const {
     std::string_view rest = name_or_path.substr(slash + 1);
     for (auto& o : objects_)
         if (!o->destroyed_ && !o->transform().parent() && o->name() == root)
-            if (Transform* t = o->transform().find(rest); t && t->game_object().active_in_hierarchy())
+            if (Transform* t = o->transform().find(rest);
+                t && t->game_object().active_in_hierarchy())
                 return &t->game_object();
     return nullptr;
 }
@@ -246,7 +247,9 @@ bool Engine::send_message(GameObject& target, std::string_view name, const OpArg
 
 // ---- templates --------------------------------------------------------------------------
 
-Prefab Engine::load_template(std::string_view path) { return loader_->load_template(path); }
+Prefab Engine::load_template(std::string_view path) {
+    return loader_->load_template(path);
+}
 
 GameObject* Engine::instantiate(const Prefab& prefab, GameObject* parent) {
     if (!prefab) {
@@ -271,7 +274,9 @@ GameObject* Engine::instantiate(GameObject& original, GameObject* parent) {
 
 // ---- scenes -----------------------------------------------------------------------------
 
-bool Engine::scene_exists(std::string_view name) const { return loader_->scene_exists(name); }
+bool Engine::scene_exists(std::string_view name) const {
+    return loader_->scene_exists(name);
+}
 
 bool Engine::load_scene_async(std::string_view name) {
     auto data = loader_->load_scene_data(name);

@@ -36,7 +36,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -146,7 +146,7 @@ public:
     // Components registered for the frame, in creation order (null where destroyed).
     const std::vector<Component*>& components() const { return components_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class SceneLoader;

@@ -43,13 +43,16 @@ bool parse_hex_colour(const std::string& s, Color& c) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
     for (std::size_t i = 1; i < s.size(); ++i)
         if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-    auto byte = [&](std::size_t i) { return std::strtol(s.substr(i, 2).c_str(), nullptr, 16) / 255.0f; };
+    auto byte = [&](std::size_t i) {
+        return std::strtol(s.substr(i, 2).c_str(), nullptr, 16) / 255.0f;
+    };
     c = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
     return true;
 }
 
 bool ref_path(const json& v, std::string& path) {
-    if (!v.is_object() || v.size() != 1 || !v.contains("ref") || !v["ref"].is_string()) return false;
+    if (!v.is_object() || v.size() != 1 || !v.contains("ref") || !v["ref"].is_string())
+        return false;
     path = v["ref"].get<std::string>();
     return true;
 }
@@ -78,7 +81,8 @@ bool apply_curve(Curve& c, const json& v, std::string& error) {
         } else if (floats(e, 2, 4, k)) {
             tangents = tangents || e.size() == 4;
         } else {
-            error = cat("[", i, "]: expected [time, value] or [time, value, in, out], got ", shown(e));
+            error =
+                cat("[", i, "]: expected [time, value] or [time, value, in, out], got ", shown(e));
             return false;
         }
         if (!c.keys.empty() && k[0] < c.keys.back().time) {
@@ -186,8 +190,10 @@ bool apply_json(const TypeDesc& d, void* dst, const json& v, ApplyContext& ctx,
         case Kind::ObjectRef:
         case Kind::ComponentRef: {
             if (v.is_null()) {
-                if (d.kind == Kind::ObjectRef) static_cast<Ref<GameObject>*>(dst)->reset();
-                else d.ref_set(dst, nullptr);
+                if (d.kind == Kind::ObjectRef)
+                    static_cast<Ref<GameObject>*>(dst)->reset();
+                else
+                    d.ref_set(dst, nullptr);
                 return true;
             }
             std::string path;
@@ -234,11 +240,14 @@ bool apply_json(const TypeDesc& d, void* dst, const json& v, ApplyContext& ctx,
         }
         case Kind::Asset: {
             Asset& a = *static_cast<Asset*>(dst);
-            if (v.is_null()) a.path.clear();
-            else if (v.is_string()) a.path = v.get<std::string>();
+            if (v.is_null())
+                a.path.clear();
+            else if (v.is_string())
+                a.path = v.get<std::string>();
             else if (v.is_object() && v.contains("asset") && v["asset"].is_string())
                 a.path = v["asset"].get<std::string>();
-            else return expected("{\"asset\": \"path\"} or null");
+            else
+                return expected("{\"asset\": \"path\"} or null");
             return true;
         }
         case Kind::Curve:
@@ -282,8 +291,10 @@ bool apply_json(const TypeDesc& d, void* dst, const json& v, ApplyContext& ctx,
 
 json field_to_json(const TypeDesc& d, const void* src, const LayerTable& layers) {
     switch (d.kind) {
-        case Kind::Bool: return *static_cast<const bool*>(src);
-        case Kind::Int: return *static_cast<const int*>(src);
+        case Kind::Bool:
+            return *static_cast<const bool*>(src);
+        case Kind::Int:
+            return *static_cast<const int*>(src);
         case Kind::Float: {
             float f = *static_cast<const float*>(src);
             return std::isfinite(f) ? json(f) : json(nullptr);
@@ -292,7 +303,8 @@ json field_to_json(const TypeDesc& d, const void* src, const LayerTable& layers)
             double f = *static_cast<const double*>(src);
             return std::isfinite(f) ? json(f) : json(nullptr);
         }
-        case Kind::String: return *static_cast<const std::string*>(src);
+        case Kind::String:
+            return *static_cast<const std::string*>(src);
         case Kind::Enum: {
             int v = *static_cast<const int*>(src);
             const EnumInfo* e = d.enum_info ? d.enum_info() : nullptr;
@@ -371,7 +383,9 @@ void walk_refs(const TypeDesc& d, void* value,
                const std::function<void(const TypeDesc&, void*)>& fn) {
     switch (d.kind) {
         case Kind::ObjectRef:
-        case Kind::ComponentRef: fn(d, value); return;
+        case Kind::ComponentRef:
+            fn(d, value);
+            return;
         case Kind::Array: {
             const TypeDesc& e = *d.element();
             if (e.kind != Kind::ObjectRef && e.kind != Kind::ComponentRef &&
@@ -387,7 +401,8 @@ void walk_refs(const TypeDesc& d, void* value,
             for (const FieldInfo& f : t->fields) walk_refs(*f.type, f.access(value), fn);
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 

@@ -6,7 +6,8 @@
 
 namespace vw {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -15,7 +16,9 @@ void GameObject::adopt_scene(Scene* scene) {
     for (Transform* c : transform_.children()) c->game_object().adopt_scene(scene);
 }
 
-bool GameObject::is_dead(const Component& c) { return !c.alive(); }
+bool GameObject::is_dead(const Component& c) {
+    return !c.alive();
+}
 
 std::string GameObject::path() const {
     std::string p = name_;
@@ -40,7 +43,8 @@ Component& GameObject::add_component(const TypeInfo& type) {
 void GameObject::set_active(bool active) {
     if (active_self_ == active || destroyed_) return;
     active_self_ = active;
-    bool parent_active = !transform_.parent() || transform_.parent()->game_object().active_in_hierarchy();
+    bool parent_active =
+        !transform_.parent() || transform_.parent()->game_object().active_in_hierarchy();
     update_active_in_hierarchy(parent_active);
 }
 

@@ -17,7 +17,7 @@ class Scene;
 struct TypeInfo;
 
 class GameObject final : public Handled {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
 
@@ -75,7 +75,7 @@ public:
     T& add_component();
     Component& add_component(const TypeInfo& type);
 
-private:
+  private:
     friend class Engine;
     friend class SceneLoader;
     friend class Transform;

@@ -12,7 +12,7 @@ namespace vw {
 class Handled;
 
 class HandleTable {
-public:
+  public:
     struct Id {
         std::uint32_t index = 0;
         std::uint32_t generation = 0;  // 0 is never a live generation
@@ -26,7 +26,7 @@ public:
         return s.generation == id.generation ? s.target : nullptr;
     }
 
-private:
+  private:
     struct Slot {
         Handled* target = nullptr;
         std::uint32_t generation = 1;
@@ -37,7 +37,7 @@ private:
 
 // Base of everything a Ref can point at.
 class Handled {
-public:
+  public:
     Handled() = default;
     Handled(const Handled&) = delete;
     Handled& operator=(const Handled&) = delete;
@@ -47,7 +47,7 @@ public:
     HandleTable* handle_table() const { return table_; }
     HandleTable::Id handle_id() const { return id_; }
 
-protected:
+  protected:
     void attach_handle(HandleTable& table) {
         table_ = &table;
         id_ = table.add(this);
@@ -56,14 +56,14 @@ protected:
         if (table_) table_->kill(id_);
     }
 
-private:
+  private:
     HandleTable* table_ = nullptr;
     HandleTable::Id id_{};
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {  // NOLINT: a raw pointer to a live thing converts naturally
@@ -73,8 +73,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const {
         if (!table_) return nullptr;
@@ -89,7 +88,7 @@ public:
 
     void reset() { *this = Ref(); }
 
-private:
+  private:
     HandleTable* table_ = nullptr;
     HandleTable::Id id_{};
 };

@@ -9,7 +9,7 @@
 namespace vw {
 
 class LayerTable {
-public:
+  public:
     LayerTable();
     // -1 when no layer has that name.
     int index_of(std::string_view name) const;
@@ -18,7 +18,7 @@ public:
     // Mask of the named layers; unknown names are skipped.
     LayerMask mask(std::initializer_list<std::string_view> names) const;
 
-private:
+  private:
     std::array<std::string, 32> names_;
 };
 

@@ -11,7 +11,7 @@ namespace vw {
 enum class LogLevel { info, error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     void info(std::string_view line) { write(LogLevel::info, line); }
@@ -26,7 +26,7 @@ public:
     std::int64_t error_count() const { return errors_; }
     const std::string& last_error() const { return last_error_; }
 
-private:
+  private:
     Sink sink_;
     bool quiet_ = false;
     std::int64_t errors_ = 0;

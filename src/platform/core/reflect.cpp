@@ -5,10 +5,24 @@
 namespace vw {
 
 const char* kind_name(Kind k) {
-    static const char* const names[] = {
-        "bool",  "int",    "float",     "double", "string", "enum",  "vector2",
-        "vector3", "rotation", "colour", "object reference", "component reference",
-        "template", "asset", "curve", "layer mask", "list", "structure"};
+    static const char* const names[] = {"bool",
+                                        "int",
+                                        "float",
+                                        "double",
+                                        "string",
+                                        "enum",
+                                        "vector2",
+                                        "vector3",
+                                        "rotation",
+                                        "colour",
+                                        "object reference",
+                                        "component reference",
+                                        "template",
+                                        "asset",
+                                        "curve",
+                                        "layer mask",
+                                        "list",
+                                        "structure"};
     return names[static_cast<int>(k)];
 }
 
@@ -95,6 +109,8 @@ const EnumInfo* TypeRegistry::find_enum(std::type_index t) const {
     return nullptr;
 }
 
-void* field_address(Component& c, const FieldInfo& f) { return f.access(c.type().self(&c)); }
+void* field_address(Component& c, const FieldInfo& f) {
+    return f.access(c.type().self(&c));
+}
 
 }  // namespace vw

@@ -23,8 +23,24 @@
 namespace vw {
 
 enum class Kind {
-    Bool, Int, Float, Double, String, Enum, Vec2, Vec3, Quat, Color,
-    ObjectRef, ComponentRef, Prefab, Asset, Curve, LayerMask, Array, Struct
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Quat,
+    Color,
+    ObjectRef,
+    ComponentRef,
+    Prefab,
+    Asset,
+    Curve,
+    LayerMask,
+    Array,
+    Struct
 };
 const char* kind_name(Kind k);
 
@@ -95,8 +111,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::function<std::unique_ptr<Component>()> create;  // components only
-    void* (*self)(Component*) = nullptr;  // base to most-derived, for field access
-    void* (*struct_new)() = nullptr;      // structures: scratch instances for checks
+    void* (*self)(Component*) = nullptr;                 // base to most-derived, for field access
+    void* (*struct_new)() = nullptr;                     // structures: scratch instances for checks
     void (*struct_delete)(void*) = nullptr;
 
     const FieldInfo* field(std::string_view n) const;
@@ -104,7 +120,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index t) const;
     const std::vector<std::unique_ptr<TypeInfo>>& types() const { return types_; }
@@ -112,7 +128,7 @@ public:
     void add_enum(std::type_index t, EnumInfo info);
     const EnumInfo* find_enum(std::type_index t) const;
 
-private:
+  private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::vector<std::pair<std::type_index, std::unique_ptr<EnumInfo>>> enums_;
 };
@@ -143,31 +159,51 @@ const TypeDesc& desc_of();
 namespace detail {
 template <class T>
 constexpr Kind kind_of() {
-    if constexpr (std::is_same_v<T, bool>) return Kind::Bool;
-    else if constexpr (std::is_same_v<T, int>) return Kind::Int;
-    else if constexpr (std::is_same_v<T, float>) return Kind::Float;
-    else if constexpr (std::is_same_v<T, double>) return Kind::Double;
-    else if constexpr (std::is_same_v<T, std::string>) return Kind::String;
-    else if constexpr (std::is_enum_v<T>) return Kind::Enum;
-    else if constexpr (std::is_same_v<T, Vec2>) return Kind::Vec2;
-    else if constexpr (std::is_same_v<T, Vec3>) return Kind::Vec3;
-    else if constexpr (std::is_same_v<T, Quat>) return Kind::Quat;
-    else if constexpr (std::is_same_v<T, Color>) return Kind::Color;
-    else if constexpr (std::is_same_v<T, Ref<GameObject>>) return Kind::ObjectRef;
-    else if constexpr (is_ref<T>::value) return Kind::ComponentRef;
-    else if constexpr (std::is_same_v<T, Prefab>) return Kind::Prefab;
-    else if constexpr (std::is_same_v<T, Asset>) return Kind::Asset;
-    else if constexpr (std::is_same_v<T, Curve>) return Kind::Curve;
-    else if constexpr (std::is_same_v<T, LayerMask>) return Kind::LayerMask;
-    else if constexpr (is_vector<T>::value) return Kind::Array;
-    else return Kind::Struct;
+    if constexpr (std::is_same_v<T, bool>)
+        return Kind::Bool;
+    else if constexpr (std::is_same_v<T, int>)
+        return Kind::Int;
+    else if constexpr (std::is_same_v<T, float>)
+        return Kind::Float;
+    else if constexpr (std::is_same_v<T, double>)
+        return Kind::Double;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return Kind::String;
+    else if constexpr (std::is_enum_v<T>)
+        return Kind::Enum;
+    else if constexpr (std::is_same_v<T, Vec2>)
+        return Kind::Vec2;
+    else if constexpr (std::is_same_v<T, Vec3>)
+        return Kind::Vec3;
+    else if constexpr (std::is_same_v<T, Quat>)
+        return Kind::Quat;
+    else if constexpr (std::is_same_v<T, Color>)
+        return Kind::Color;
+    else if constexpr (std::is_same_v<T, Ref<GameObject>>)
+        return Kind::ObjectRef;
+    else if constexpr (is_ref<T>::value)
+        return Kind::ComponentRef;
+    else if constexpr (std::is_same_v<T, Prefab>)
+        return Kind::Prefab;
+    else if constexpr (std::is_same_v<T, Asset>)
+        return Kind::Asset;
+    else if constexpr (std::is_same_v<T, Curve>)
+        return Kind::Curve;
+    else if constexpr (std::is_same_v<T, LayerMask>)
+        return Kind::LayerMask;
+    else if constexpr (is_vector<T>::value)
+        return Kind::Array;
+    else
+        return Kind::Struct;
 }
 
 template <class T>
 TypeDesc make_desc() {
     TypeDesc d{kind_of<T>()};
     d.cpp_name = typeid(T).name();
-    d.copy = [](void* dst, const void* src) { *static_cast<T*>(dst) = *static_cast<const T*>(src); };
+    d.copy = [](void* dst, const void* src) {
+        *static_cast<T*>(dst) = *static_cast<const T*>(src);
+    };
     if constexpr (std::is_enum_v<T>) {
         static_assert(sizeof(T) == sizeof(int), "reflected enums are int-sized");
         d.enum_info = [] { return registry().find_enum(std::type_index(typeid(T))); };
@@ -202,12 +238,11 @@ const TypeDesc& desc_of() {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F, class Owner>
-        requires std::is_base_of_v<Owner, T>
-    TypeBuilder& field(const char* name, F Owner::*member) {
+    requires std::is_base_of_v<Owner, T> TypeBuilder& field(const char* name, F Owner::*member) {
         info_.fields.push_back({name, &desc_of<F>(), [member](void* o) -> void* {
                                     return &(static_cast<T*>(o)->*member);
                                 }});
@@ -215,16 +250,14 @@ public:
     }
 
     template <class Owner>
-        requires std::is_base_of_v<Owner, T>
-    TypeBuilder& op(const char* name, void (Owner::*fn)()) {
+    requires std::is_base_of_v<Owner, T> TypeBuilder& op(const char* name, void (Owner::*fn)()) {
         info_.ops.push_back(
             {name, ArgKind::None, [fn](void* s, const OpArg&) { (static_cast<T*>(s)->*fn)(); }});
         return *this;
     }
 
     template <class Owner, class A>
-        requires std::is_base_of_v<Owner, T>
-    TypeBuilder& op(const char* name, void (Owner::*fn)(A)) {
+    requires std::is_base_of_v<Owner, T> TypeBuilder& op(const char* name, void (Owner::*fn)(A)) {
         using V = std::remove_cvref_t<A>;
         OpInfo o{name, arg_kind<V>(), {}};
         o.call = [fn](void* s, const OpArg& a) { (static_cast<T*>(s)->*fn)(convert<V>(a)); };
@@ -234,8 +267,7 @@ public:
 
     // Inherits the fields and operations registered for a base class.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    TypeBuilder& base() {
+    requires std::is_base_of_v<B, T> TypeBuilder& base() {
         const TypeInfo& b = type_of<B>();
         for (const FieldInfo& f : b.fields) {
             auto acc = f.access;
@@ -252,24 +284,32 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class V>
     static constexpr ArgKind arg_kind() {
-        if constexpr (std::is_same_v<V, bool>) return ArgKind::Bool;
-        else if constexpr (std::is_integral_v<V>) return ArgKind::Int;
-        else if constexpr (std::is_floating_point_v<V>) return ArgKind::Float;
+        if constexpr (std::is_same_v<V, bool>)
+            return ArgKind::Bool;
+        else if constexpr (std::is_integral_v<V>)
+            return ArgKind::Int;
+        else if constexpr (std::is_floating_point_v<V>)
+            return ArgKind::Float;
         else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::string_view>)
             return ArgKind::String;
-        else if constexpr (std::is_same_v<V, GameObject*>) return ArgKind::Object;
-        else static_assert(sizeof(V) == 0, "unsupported operation argument");
+        else if constexpr (std::is_same_v<V, GameObject*>)
+            return ArgKind::Object;
+        else
+            static_assert(sizeof(V) == 0, "unsupported operation argument");
     }
     template <class V>
     static V convert(const OpArg& a) {
-        if constexpr (std::is_same_v<V, bool>) return a.number != 0;
-        else if constexpr (std::is_arithmetic_v<V>) return static_cast<V>(a.number);
+        if constexpr (std::is_same_v<V, bool>)
+            return a.number != 0;
+        else if constexpr (std::is_arithmetic_v<V>)
+            return static_cast<V>(a.number);
         else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::string_view>)
             return V(a.text);
-        else return a.object.get();
+        else
+            return a.object.get();
     }
 
     TypeInfo& info_;
@@ -320,22 +360,22 @@ void* field_address(Component& c, const FieldInfo& f);
 
 // Registers a component type; the braces that follow are its reflection body, with the
 // builder named `t`.
-#define VW_COMPONENT(T)                                                              \
-    static void vw_reflect_##T(::vw::TypeBuilder<T>& t);                             \
-    [[maybe_unused]] static const bool vw_registered_##T =                           \
-        ::vw::register_component<T>(#T, &vw_reflect_##T);                            \
+#define VW_COMPONENT(T)                                    \
+    static void vw_reflect_##T(::vw::TypeBuilder<T>& t);   \
+    [[maybe_unused]] static const bool vw_registered_##T = \
+        ::vw::register_component<T>(#T, &vw_reflect_##T);  \
     static void vw_reflect_##T([[maybe_unused]] ::vw::TypeBuilder<T>& t)
 
 // Registers a plain structure used as a field (an element of a list, a settings group).
-#define VW_STRUCT(T)                                                                 \
-    static void vw_reflect_##T(::vw::TypeBuilder<T>& t);                             \
-    [[maybe_unused]] static const bool vw_registered_##T =                           \
-        ::vw::register_struct<T>(#T, &vw_reflect_##T);                               \
+#define VW_STRUCT(T)                                       \
+    static void vw_reflect_##T(::vw::TypeBuilder<T>& t);   \
+    [[maybe_unused]] static const bool vw_registered_##T = \
+        ::vw::register_struct<T>(#T, &vw_reflect_##T);     \
     static void vw_reflect_##T([[maybe_unused]] ::vw::TypeBuilder<T>& t)
 
 // Declares an int-sized enum class and registers the names of its values, in a header:
 //   VW_ENUM(GameType, freeRoamMode, highwayMode, arenaMode);
-#define VW_ENUM(Name, ...)                                       \
-    enum class Name : int { __VA_ARGS__ };                       \
+#define VW_ENUM(Name, ...)                                         \
+    enum class Name : int { __VA_ARGS__ };                         \
     [[maybe_unused]] inline const bool vw_registered_enum_##Name = \
         ::vw::register_enum<Name>(#Name, #__VA_ARGS__)

@@ -32,7 +32,8 @@ bool safe_relative_path(std::string_view p) {
     std::size_t start = 0;
     while (start <= p.size()) {
         std::size_t slash = p.find('/', start);
-        std::string_view part = p.substr(start, slash == std::string_view::npos ? p.npos : slash - start);
+        std::string_view part =
+            p.substr(start, slash == std::string_view::npos ? p.npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -63,13 +64,16 @@ struct SceneLoader::Parser {
         for (auto& [key, v] : t.items()) {
             std::string e;
             bool ok = true;
-            if (key == "position") ok = apply_json(desc_of<Vec3>(), &n.position, v, ctx, e);
-            else if (key == "rotation") ok = apply_json(desc_of<Quat>(), &n.rotation, v, ctx, e);
+            if (key == "position")
+                ok = apply_json(desc_of<Vec3>(), &n.position, v, ctx, e);
+            else if (key == "rotation")
+                ok = apply_json(desc_of<Quat>(), &n.rotation, v, ctx, e);
             else if (key == "scale") {
                 if (v.is_number()) {
                     float s = v.get<float>();
                     n.scale = {s, s, s};
-                } else ok = apply_json(desc_of<Vec3>(), &n.scale, v, ctx, e);
+                } else
+                    ok = apply_json(desc_of<Vec3>(), &n.scale, v, ctx, e);
             } else {
                 ok = false;
                 e = cat(" has no \"", key, "\" (position, rotation, scale)");
@@ -80,20 +84,26 @@ struct SceneLoader::Parser {
 
     void read_header(NodeDesc& n, const json& j, const std::string& where) {
         if (j.contains("tag")) {
-            if (j["tag"].is_string()) n.tag = j["tag"].get<std::string>();
-            else error(where, "\"tag\" must be a text");
+            if (j["tag"].is_string())
+                n.tag = j["tag"].get<std::string>();
+            else
+                error(where, "\"tag\" must be a text");
         }
         if (j.contains("layer")) {
             const json& l = j["layer"];
             int idx = l.is_string() ? loader.engine_.layers().index_of(l.get<std::string>())
                       : l.is_number_integer() ? l.get<int>()
                                               : -1;
-            if (idx < 0 || idx > 31) error(where, cat("no layer ", l.dump()));
-            else n.layer = idx;
+            if (idx < 0 || idx > 31)
+                error(where, cat("no layer ", l.dump()));
+            else
+                n.layer = idx;
         }
         if (j.contains("active")) {
-            if (j["active"].is_boolean()) n.active = j["active"].get<bool>();
-            else error(where, "\"active\" must be true or false");
+            if (j["active"].is_boolean())
+                n.active = j["active"].get<bool>();
+            else
+                error(where, "\"active\" must be true or false");
         }
         if (j.contains("transform")) read_transform(n, j["transform"], where);
     }
@@ -129,8 +139,10 @@ struct SceneLoader::Parser {
         for (auto& [key, v] : c.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
-                if (v.is_boolean()) d->enabled = v.get<bool>();
-                else error(where, cat(type_name, ".enabled must be true or false"));
+                if (v.is_boolean())
+                    d->enabled = v.get<bool>();
+                else
+                    error(where, cat(type_name, ".enabled must be true or false"));
                 continue;
             }
             const FieldInfo* f = type->field(key);
@@ -150,12 +162,14 @@ struct SceneLoader::Parser {
     }
 
     // `path` is where this object sits in the file being read.
-    void read_object(const json& j, int parent, const std::string& parent_path, bool is_root_of_template) {
+    void read_object(const json& j, int parent, const std::string& parent_path,
+                     bool is_root_of_template) {
         if (!j.is_object()) {
             error(parent_path, "an object must be a JSON object");
             return;
         }
-        std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+        std::string name =
+            j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
         if (j.contains("template")) {
             read_template_instance(j, parent, parent_path, name, is_root_of_template);
             return;
@@ -169,7 +183,8 @@ struct SceneLoader::Parser {
         read_header(n, j, where);
         int index = add_node(std::move(n));
         if (j.contains("components")) {
-            if (!j["components"].is_array()) error(where, "\"components\" must be a list");
+            if (!j["components"].is_array())
+                error(where, "\"components\" must be a list");
             else
                 for (const json& c : j["components"]) read_component(index, c, "", false);
         }
@@ -188,8 +203,8 @@ struct SceneLoader::Parser {
 
     void check_keys(const json& j, const std::string& where, bool instance) {
         for (auto& [key, _] : j.items()) {
-            static const char* const known[] = {"name", "tag", "layer", "active", "transform",
-                                                "components", "children", "template"};
+            static const char* const known[] = {"name",      "tag",        "layer",    "active",
+                                                "transform", "components", "children", "template"};
             if (std::find(std::begin(known), std::end(known), key) == std::end(known))
                 error(where, cat("unknown key \"", key, "\""));
             if (key == "template" && !instance) error(where, "unexpected \"template\"");
@@ -226,10 +241,10 @@ struct SceneLoader::Parser {
         where = inst_path.empty() ? name : inst_path;
         read_header(root, j, where);
         if (j.contains("components")) {
-            if (!j["components"].is_array()) error(where, "\"components\" must be a list");
+            if (!j["components"].is_array())
+                error(where, "\"components\" must be a list");
             else
-                for (const json& c : j["components"])
-                    read_component(offset, c, "", true);
+                for (const json& c : j["components"]) read_component(offset, c, "", true);
         }
         read_children(j, offset, where);
         check_keys(j, where, true);
@@ -326,12 +341,14 @@ std::shared_ptr<const PrefabData> SceneLoader::load_scene_data(std::string_view 
     std::string file = scene_file(name), text;
     std::vector<std::string> errors;
     std::shared_ptr<const PrefabData> data;
-    if (!read_file(file, text)) errors.push_back(cat(file, ": cannot be read"));
-    else data = parse_scene_text(text, file, errors);
+    if (!read_file(file, text))
+        errors.push_back(cat(file, ": cannot be read"));
+    else
+        data = parse_scene_text(text, file, errors);
     if (!errors.empty()) {
         for (auto& e : errors) engine_.log().error(e);
-        engine_.log().error(cat("scene \"", name, "\" has ", errors.size(),
-                                " error(s) and is not entered"));
+        engine_.log().error(
+            cat("scene \"", name, "\" has ", errors.size(), " error(s) and is not entered"));
         return nullptr;
     }
     templates_[key] = data;
@@ -339,8 +356,8 @@ std::shared_ptr<const PrefabData> SceneLoader::load_scene_data(std::string_view 
 }
 
 std::shared_ptr<const PrefabData> SceneLoader::parse_scene_text(const std::string& text,
-                                                               const std::string& file,
-                                                               std::vector<std::string>& errors) {
+                                                                const std::string& file,
+                                                                std::vector<std::string>& errors) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         errors.push_back(cat(file, ": not valid JSON"));
@@ -355,7 +372,8 @@ std::shared_ptr<const PrefabData> SceneLoader::parse_scene_text(const std::strin
     Parser p{*this, *data, errors, file};
     for (const json& o : j["objects"]) p.read_object(o, -1, "", false);
     for (auto& [key, _] : j.items())
-        if (key != "objects" && key != "name") errors.push_back(cat(file, ": unknown key \"", key, "\""));
+        if (key != "objects" && key != "name")
+            errors.push_back(cat(file, ": unknown key \"", key, "\""));
     if (errors.empty()) p.check_values();
     return errors.empty() ? data : nullptr;
 }
@@ -499,7 +517,8 @@ GameObject* SceneLoader::copy(GameObject& original, GameObject* parent) {
         o.set_tag(src.tag());
         o.set_layer(src.layer());
         o.active_self_ = src.active_self();
-        o.active_in_hierarchy_ = src.active_self() && (!dst_parent || dst_parent->active_in_hierarchy());
+        o.active_in_hierarchy_ =
+            src.active_self() && (!dst_parent || dst_parent->active_in_hierarchy());
         o.transform().local_position_ = src.transform().local_position();
         o.transform().local_rotation_ = src.transform().local_rotation();
         o.transform().local_scale_ = src.transform().local_scale();

@@ -19,7 +19,7 @@ struct Vec3;
 struct Quat;
 
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(Engine& engine);
     ~SceneLoader();
 
@@ -50,7 +50,7 @@ public:
     std::string scene_file(std::string_view name) const;
     std::string template_file(std::string_view path) const;
 
-private:
+  private:
     struct Parser;
     std::shared_ptr<const PrefabData> template_data(const std::string& path, std::string& error);
     std::vector<GameObject*> build(const PrefabData& data, GameObject* parent);

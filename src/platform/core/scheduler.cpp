@@ -19,8 +19,12 @@ Awaiter wait(double seconds) {
 Awaiter wait_realtime(double seconds) {
     return Awaiter({WaitKind::unscaled, static_cast<std::int64_t>(seconds * 1e6 + 0.5)});
 }
-Awaiter next_frame() { return Awaiter({WaitKind::next_frame, 0}); }
-Awaiter end_of_frame() { return Awaiter({WaitKind::end_of_frame, 0}); }
+Awaiter next_frame() {
+    return Awaiter({WaitKind::next_frame, 0});
+}
+Awaiter end_of_frame() {
+    return Awaiter({WaitKind::end_of_frame, 0});
+}
 
 Scheduler::~Scheduler() {
     for (Slot& s : slots_)
@@ -111,8 +115,10 @@ void Scheduler::finish(std::uint32_t index) {
 void Scheduler::cancel(std::uint32_t index) {
     // A sequence cannot be destroyed while its own step is running: it ends when that
     // step suspends.
-    if (slots_[index].running) slots_[index].cancelled = true;
-    else finish(index);
+    if (slots_[index].running)
+        slots_[index].cancelled = true;
+    else
+        finish(index);
 }
 
 void Scheduler::stop(const Component& owner, std::string_view name) {
@@ -162,7 +168,9 @@ void Scheduler::run_phase(bool end_phase) {
     }
 }
 
-void Scheduler::run_due() { run_phase(false); }
+void Scheduler::run_due() {
+    run_phase(false);
+}
 
 void Scheduler::run_end_of_frame() {
     in_end_phase_ = true;

@@ -16,7 +16,7 @@ class Log;
 class Time;
 
 class Scheduler {
-public:
+  public:
     Scheduler(Log& log, Time& time) : log_(log), time_(time) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -36,7 +36,7 @@ public:
     // Called by the awaiters of a suspending sequence.
     void suspend(std::uint32_t slot, WaitRequest request);
 
-private:
+  private:
     struct Slot {
         Sequence::Handle handle;
         Ref<Component> owner;

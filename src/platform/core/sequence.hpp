@@ -23,7 +23,7 @@ class Scheduler;
 enum class WaitKind : std::uint8_t { scaled, unscaled, next_frame, end_of_frame };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         std::uint32_t slot = 0;
@@ -60,7 +60,7 @@ public:
     }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = nullptr;
@@ -75,13 +75,13 @@ struct WaitRequest {
 };
 
 class Awaiter {
-public:
+  public:
     explicit Awaiter(WaitRequest request) : request_(request) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) noexcept;
     void await_resume() const noexcept {}
 
-private:
+  private:
     WaitRequest request_;
 };
 

@@ -8,13 +8,23 @@
 namespace vw {
 
 namespace detail {
-inline void append(std::string& out, std::string_view s) { out.append(s); }
-inline void append(std::string& out, const char* s) { out.append(s); }
-inline void append(std::string& out, const std::string& s) { out.append(s); }
-inline void append(std::string& out, char c) { out.push_back(c); }
-inline void append(std::string& out, bool b) { out.append(b ? "true" : "false"); }
+inline void append(std::string& out, std::string_view s) {
+    out.append(s);
+}
+inline void append(std::string& out, const char* s) {
+    out.append(s);
+}
+inline void append(std::string& out, const std::string& s) {
+    out.append(s);
+}
+inline void append(std::string& out, char c) {
+    out.push_back(c);
+}
+inline void append(std::string& out, bool b) {
+    out.append(b ? "true" : "false");
+}
 template <class T>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 void append(std::string& out, T v) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);

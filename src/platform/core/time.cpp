@@ -25,7 +25,9 @@ int Time::begin_frame(std::int64_t real_us) {
     return steps;
 }
 
-void Time::begin_fixed_step() { in_fixed_step_ = true; }
+void Time::begin_fixed_step() {
+    in_fixed_step_ = true;
+}
 void Time::end_fixed_step() {
     in_fixed_step_ = false;
     fixed_time_us_ += fixed_step_us_;

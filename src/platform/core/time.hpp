@@ -6,7 +6,7 @@
 namespace vw {
 
 class Time {
-public:
+  public:
     static constexpr std::int64_t kMicros = 1'000'000;
 
     // Scaled seconds since launch (stops while the time scale is 0).
@@ -37,7 +37,7 @@ public:
 
     static constexpr int kMaxStepsPerFrame = 8;
 
-private:
+  private:
     std::int64_t scaled_us_ = 0;
     std::int64_t unscaled_us_ = 0;
     std::int64_t fixed_acc_us_ = 0;

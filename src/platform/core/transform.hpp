@@ -12,7 +12,7 @@ namespace vw {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -73,7 +73,7 @@ public:
     // parent's); physics compares it to notice teleports.
     std::uint32_t version() const { return version_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class SceneLoader;

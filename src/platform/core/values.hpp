@@ -38,7 +38,7 @@ struct Curve {
 // A template loaded by resource path; empty when the resource does not exist.
 struct PrefabData;
 class Prefab {
-public:
+  public:
     Prefab() = default;
     Prefab(std::shared_ptr<const PrefabData> data, std::string path)
         : data_(std::move(data)), path_(std::move(path)) {}
@@ -47,7 +47,7 @@ public:
     const std::string& path() const { return path_; }
     bool operator==(const Prefab& o) const { return data_ == o.data_; }
 
-private:
+  private:
     std::shared_ptr<const PrefabData> data_;
     std::string path_;
 };

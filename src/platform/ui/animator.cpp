@@ -91,7 +91,8 @@ bool Animator::play(std::string_view state_name) {
             enter(s);
             return true;
         }
-    engine().log().error(cat(game_object().path(), "/Animator: no state \"", state_name, "\" to play"));
+    engine().log().error(
+        cat(game_object().path(), "/Animator: no state \"", state_name, "\" to play"));
     return false;
 }
 
