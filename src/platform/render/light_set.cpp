@@ -38,6 +38,11 @@ void LightSet::add(const Light& l) {
     color[i][0] = l.color.r * k;
     color[i][1] = l.color.g * k;
     color[i][2] = l.color.b * k;
+    // The shaders' fall-off (1 - q) / (1 + 25 q), q = (distance / range)^2, against 1/255 of
+    // the brightest channel.
+    const float e = 1.0f / (255.0f * std::max({color[i][0], color[i][1], color[i][2], 1e-3f}));
+    const float q = std::clamp((1 - e) / (1 + 25 * e), 0.0f, 1.0f);
+    reach[i] = position[i][3] * std::sqrt(q);
     if (l.light_type == LightType::spot) {
         float half = std::clamp(l.spot_angle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
         direction[i][3] = std::cos(half);      // dark from here outwards
@@ -50,6 +55,9 @@ void LightSet::add(const Light& l) {
 
 void LightSet::choose(const std::vector<Light*>& lights, const FrameView& view) {
     sun_count = 0;
+    // Slots without a sun shine black (the shader always reads them all).
+    std::memset(sun_direction, 0, sizeof sun_direction);
+    std::memset(sun_color, 0, sizeof sun_color);
     count = 0;
     candidates_.clear();
     for (const Light* l : lights) {
@@ -79,8 +87,8 @@ std::uint64_t LightSet::reaching(Vec3 c, float radius) const {
     int n = 0;
     for (int i = 0; i < count && n < shaders::kMaxLights; ++i) {
         float dx = position[i][0] - c.x, dy = position[i][1] - c.y, dz = position[i][2] - c.z;
-        float reach = position[i][3] + radius;
-        if (dx * dx + dy * dy + dz * dz < reach * reach) {
+        float r = reach[i] + radius;
+        if (dx * dx + dy * dy + dz * dz < r * r) {
             mask |= std::uint64_t{1} << i;
             ++n;
         }
@@ -95,6 +103,10 @@ void LightSet::pack(std::uint64_t mask, Packed& out) const {
         std::memcpy(out.position[out.count], position[i], sizeof position[i]);
         std::memcpy(out.direction[out.count], direction[i], sizeof direction[i]);
         std::memcpy(out.color[out.count], color[i], sizeof color[i]);
+        // What the shaders want per pixel, worked out once here.
+        const float range = position[i][3];
+        out.position[out.count][3] = 1.0f / (range * range);
+        out.color[out.count][3] = 1.0f / std::max(color[i][3] - direction[i][3], 1e-4f);
         ++out.count;
     }
 }

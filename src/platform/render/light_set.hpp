@@ -26,13 +26,16 @@ struct LightSet {
     float position[kMaxCandidates][4];   // w: range
     float direction[kMaxCandidates][4];  // w: cosine at the cone's edge
     float color[kMaxCandidates][4];      // w: cosine where the cone is full
+    // How far each actually shows: the distance at which it adds less than one step of an
+    // 8-bit colour (a dim brake light fades out well inside its range).
+    float reach[kMaxCandidates];
 
     void choose(const std::vector<Light*>& lights, const FrameView& view);
     // Bits of the candidates whose reach touches a sphere, at most shaders::kMaxLights of
     // them (the strongest).
     std::uint64_t reaching(Vec3 centre, float radius) const;
 
-    // A draw's lights, packed for the shader.
+    // A draw's lights, packed for the shader (with the per-pixel constants in w).
     struct Packed {
         int count = 0;
         float position[shaders::kMaxLights][4];

@@ -42,7 +42,7 @@ LightTiles::~LightTiles() {
 
 bool LightTiles::tiles_of(const LightSet& set, int i, const FrameView& view, int out[4]) const {
     Vec3 c{set.position[i][0], set.position[i][1], set.position[i][2]};
-    float r = set.position[i][3];
+    float r = set.reach[i];
     const float cos_edge = set.direction[i][3];
     if (cos_edge > 0.35f) {
         // A spot light narrower than about 140 degrees: the sphere around its cone is
@@ -82,12 +82,17 @@ bool LightTiles::tiles_of(const LightSet& set, int i, const FrameView& view, int
     return true;
 }
 
-bool LightTiles::cone_meets_tile(const LightSet& set, int i, int x, int y) const {
-    const float cos_edge = set.direction[i][3];
-    if (cos_edge <= 0.35f) return true;  // a point light, or a spot too wide to bother
+bool LightTiles::reaches_tile(const LightSet& set, int i, int x, int y) const {
     const Vec3 apex{set.position[i][0], set.position[i][1], set.position[i][2]};
+    const float h = set.reach[i];
+    const float cos_edge = set.direction[i][3];
+    if (cos_edge <= 0.35f) {
+        // A point light (or a spot too wide to bother): its sphere against the tile's sides,
+        // which drops the corners of the square around its circle on the picture.
+        return columns_[x].at(apex) > -h && -columns_[x + 1].at(apex) > -h &&
+               rows_[y].at(apex) > -h && -rows_[y + 1].at(apex) > -h;
+    }
     const Vec3 d{set.direction[i][0], set.direction[i][1], set.direction[i][2]};
-    const float h = set.position[i][3];
     const float radius = h * std::sqrt(1 - cos_edge * cos_edge) / cos_edge;  // h tan(edge)
     const Vec3 base = apex + d * h;
     // A plane with the whole cone (apex and base disc) on its outside ends the question.
@@ -109,9 +114,11 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
     // Tile edges: clip x - e w = 0 for the edge at e, as world planes (rows of the matrix).
     const Mat4& m = view.view_proj;
     auto plane = [&](int row, float e) {
-        return Plane{{m.at(row, 0) - e * m.at(3, 0), m.at(row, 1) - e * m.at(3, 1),
-                      m.at(row, 2) - e * m.at(3, 2)},
-                     m.at(row, 3) - e * m.at(3, 3)};
+        Plane p{{m.at(row, 0) - e * m.at(3, 0), m.at(row, 1) - e * m.at(3, 1),
+                 m.at(row, 2) - e * m.at(3, 2)},
+                m.at(row, 3) - e * m.at(3, 3)};
+        const float len = p.n.length();  // in metres, for the spheres
+        return Plane{p.n / len, p.w / len};
     };
     for (int x = 0; x <= kColumns; ++x) columns_[x] = plane(0, -1 + 2.0f * x / kColumns);
     for (int y = 0; y <= kRows; ++y) rows_[y] = plane(1, -1 + 2.0f * y / kRows);
@@ -125,7 +132,7 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
             for (int x = t[0]; x <= t[2]; ++x) {
                 int k = y * kColumns + x;
                 if (counts_[k] == shaders::kMaxLights) continue;
-                if (!cone_meets_tile(lights, i, x, y)) continue;
+                if (!reaches_tile(lights, i, x, y)) continue;
                 masks_[k] |= std::uint64_t{1} << i;
                 ++counts_[k];
             }

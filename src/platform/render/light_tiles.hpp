@@ -33,8 +33,8 @@ class LightTiles {
               right = -1, up = -1, light_pos = -1, light_dir = -1, light_color = -1;
     };
     bool build(int lights, bool compose, std::string& error);
-    // Whether spot light i's cone reaches into tile (x, y) at all.
-    bool cone_meets_tile(const LightSet& lights, int i, int x, int y) const;
+    // Whether light i's sphere, or a spot light's cone, reaches into tile (x, y) at all.
+    bool reaches_tile(const LightSet& lights, int i, int x, int y) const;
     // The part of the picture a light can reach, in tiles; false when none.
     bool tiles_of(const LightSet& lights, int i, const FrameView& view, int out[4]) const;
 

@@ -7,8 +7,14 @@ namespace vw {
 
 namespace {
 
-constexpr int kSegments = 12;  // around cylinders, spheres and capsules
-constexpr int kRings = 8;      // pole to pole on spheres and capsules (even)
+// Around cylinders, spheres and capsules: by size, so that a wheel is not as fine as a
+// tree's crown (every triangle costs on a software rasteriser). A multiple of 4, so the
+// shape reaches its full size along both axes; rings pole to pole are half as many (even,
+// so a capsule has an equator to stretch).
+int segments_for(Vec3 size) {
+    float across = std::max(size.x, size.z);
+    return std::clamp(static_cast<int>(6 + 3 * across), 8, 16) & ~3;
+}
 
 std::uint8_t to_byte(float f) {
     return static_cast<std::uint8_t>(clamp01(f) * 255 + 0.5f);
@@ -75,12 +81,12 @@ void plane(Builder& b, Vec3 half) {
            b.vertex({half.x, 0, half.z}, n), b.vertex({-half.x, 0, half.z}, n));
 }
 
-void cylinder(Builder& b, Vec3 half) {
+void cylinder(Builder& b, Vec3 half, int segments) {
     std::uint32_t top_centre = b.vertex({0, half.y, 0}, Vec3::up());
     std::uint32_t bottom_centre = b.vertex({0, -half.y, 0}, -Vec3::up());
     std::uint32_t prev[4] = {};
-    for (int s = 0; s <= kSegments; ++s) {
-        float a = 2 * kPi * s / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        float a = 2 * kPi * s / segments;
         float cx = std::cos(a), cz = std::sin(a);
         Vec3 side = Vec3{cx / half.x, 0, cz / half.z}.normalized();
         Vec3 pt{cx * half.x, half.y, cz * half.z}, pb{cx * half.x, -half.y, cz * half.z};
@@ -97,17 +103,18 @@ void cylinder(Builder& b, Vec3 half) {
 
 // A sphere, or a capsule when `stretch` > 0: the upper half raised and the lower half
 // lowered by `stretch`, with a band of side between them.
-void rounded(Builder& b, Vec3 radii, float stretch) {
-    std::vector<std::uint32_t> prev(kSegments + 1), cur(kSegments + 1);
+void rounded(Builder& b, Vec3 radii, float stretch, int segments) {
+    const int rings = segments / 2;
+    std::vector<std::uint32_t> prev(segments + 1), cur(segments + 1);
     bool first = true;
-    for (int r = 0; r <= kRings; ++r) {
-        float lat = kPi / 2 - kPi * r / kRings;
-        int passes = (stretch > 0 && r == kRings / 2) ? 2 : 1;
+    for (int r = 0; r <= rings; ++r) {
+        float lat = kPi / 2 - kPi * r / rings;
+        int passes = (stretch > 0 && r == rings / 2) ? 2 : 1;
         for (int pass = 0; pass < passes; ++pass) {
-            float offset = (r < kRings / 2 || (r == kRings / 2 && pass == 0)) ? stretch : -stretch;
+            float offset = (r < rings / 2 || (r == rings / 2 && pass == 0)) ? stretch : -stretch;
             if (stretch <= 0) offset = 0;
-            for (int s = 0; s <= kSegments; ++s) {
-                float lon = 2 * kPi * s / kSegments;
+            for (int s = 0; s <= segments; ++s) {
+                float lon = 2 * kPi * s / segments;
                 Vec3 unit{std::cos(lat) * std::cos(lon), std::sin(lat),
                           std::cos(lat) * std::sin(lon)};
                 Vec3 p = unit.scaled(radii) + Vec3{0, offset, 0};
@@ -115,8 +122,7 @@ void rounded(Builder& b, Vec3 radii, float stretch) {
                 cur[s] = b.vertex(p, n);
             }
             if (!first)
-                for (int s = 0; s < kSegments; ++s)
-                    b.quad(prev[s], prev[s + 1], cur[s + 1], cur[s]);
+                for (int s = 0; s < segments; ++s) b.quad(prev[s], prev[s + 1], cur[s + 1], cur[s]);
             first = false;
             prev.swap(cur);
         }
@@ -127,6 +133,7 @@ void rounded(Builder& b, Vec3 radii, float stretch) {
 
 void append_primitive(CpuMesh& mesh, const MeshPart& part) {
     Builder b(mesh, part);
+    const int segments = segments_for(part.size);
     Vec3 half = part.size * 0.5f;
     half = {std::max(half.x, 1e-4f), std::max(half.y, 1e-4f), std::max(half.z, 1e-4f)};
     switch (part.shape) {
@@ -137,16 +144,16 @@ void append_primitive(CpuMesh& mesh, const MeshPart& part) {
             plane(b, half);
             break;
         case MeshShape::cylinder:
-            cylinder(b, half);
+            cylinder(b, half, segments);
             break;
         case MeshShape::sphere:
-            rounded(b, half, 0);
+            rounded(b, half, 0, segments);
             break;
         case MeshShape::capsule: {
             // The caps are as round as the capsule is wide; what is left is the side.
             float cap = std::min(half.x, half.z);
             float stretch = std::max(half.y - cap, 0.0f);
-            rounded(b, {half.x, stretch > 0 ? cap : half.y, half.z}, stretch);
+            rounded(b, {half.x, stretch > 0 ? cap : half.y, half.z}, stretch, segments);
             break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <vector>
 
 #include "platform/render/mesh_builder.hpp"
 #include "platform/render/shaders.hpp"
@@ -27,9 +28,18 @@ GpuMesh upload(const CpuMesh& cpu) {
                  cpu.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &g.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(cpu.indices.size() * sizeof(std::uint32_t)),
-                 cpu.indices.data(), GL_STATIC_DRAW);
+    // Short indices where they do: half the index traffic for the vertex stage.
+    if (cpu.vertices.size() <= 65535) {
+        std::vector<std::uint16_t> shorts(cpu.indices.begin(), cpu.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(shorts.size() * sizeof(std::uint16_t)), shorts.data(),
+                     GL_STATIC_DRAW);
+    } else {
+        g.index_type = GL_UNSIGNED_INT;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(cpu.indices.size() * sizeof(std::uint32_t)),
+                     cpu.indices.data(), GL_STATIC_DRAW);
+    }
     using namespace shaders;
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(kPosition);

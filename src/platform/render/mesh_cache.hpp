@@ -14,6 +14,7 @@ class MeshRenderer;
 struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei index_count = 0;
+    GLenum index_type = GL_UNSIGNED_SHORT;  // 32-bit only for meshes that need it
     float radius = 0;
 };
 

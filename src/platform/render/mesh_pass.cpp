@@ -26,7 +26,6 @@ bool MeshPass::build(int lights, std::string& error) {
     p.forward = at("u_forward");
     p.far = at("u_far");
     p.ambient = at("u_ambient");
-    p.sun_count = at("u_sun_count");
     p.sun_dir = at("u_sun_dir");
     p.sun_color = at("u_sun_color");
     p.light_pos = at("u_light_pos");
@@ -129,11 +128,8 @@ void MeshPass::use(int n) {
     glUniform3f(p.forward, view.forward.x, view.forward.y, view.forward.z);
     glUniform1f(p.far, view.far);
     glUniform3f(p.ambient, look.ambient.r, look.ambient.g, look.ambient.b);
-    glUniform1i(p.sun_count, lights.sun_count);
-    if (lights.sun_count > 0) {
-        glUniform4fv(p.sun_dir, lights.sun_count, &lights.sun_direction[0][0]);
-        glUniform4fv(p.sun_color, lights.sun_count, &lights.sun_color[0][0]);
-    }
+    glUniform4fv(p.sun_dir, shaders::kMaxSuns, &lights.sun_direction[0][0]);
+    glUniform4fv(p.sun_color, shaders::kMaxSuns, &lights.sun_color[0][0]);
     glUniform4fv(p.fog, 1, look.fog);
     glUniform3f(p.fog_color, look.fog_color.r, look.fog_color.g, look.fog_color.b);
 }
@@ -174,7 +170,7 @@ void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const
         for (int k = 0; k < 3; ++k)
             glVertexAttribPointer(kNormal0 + k, 3, GL_FLOAT, GL_FALSE, stride,
                                   at(offsetof(Instance, normal) + k * 3 * sizeof(float)));
-        glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, g.index_count, g.index_type, nullptr,
                                 static_cast<GLsizei>(end - first));
         ++draw_calls_;
         first = end;

@@ -47,9 +47,9 @@ class MeshPass {
     };
     struct Program {
         GLuint id = 0;
-        GLint view_proj = -1, camera = -1, forward = -1, far = -1, ambient = -1, sun_count = -1,
-              sun_dir = -1, sun_color = -1, light_pos = -1, light_dir = -1, light_color = -1,
-              fog = -1, fog_color = -1;
+        GLint view_proj = -1, camera = -1, forward = -1, far = -1, ambient = -1, sun_dir = -1,
+              sun_color = -1, light_pos = -1, light_dir = -1, light_color = -1, fog = -1,
+              fog_color = -1;
     };
     static int slot(int lights) { return lights < 0 ? shaders::kMaxLights + 1 : lights; }
     bool build(int lights, std::string& error);

@@ -110,20 +110,21 @@ void Renderer::draw_world() {
         cam->pixel_width = width_;
         cam->pixel_height = height_;
         FrameView view(*cam, look.draw_distance, tw, th);
-        // A background is drawn where nothing else is, after the opaque meshes; an overlay
-        // camera keeps the picture but must not light the surfaces under it again.
-        const bool background = draws_background(cam);
-        p.target.clear(nullptr, !background, cam->clear_flags != CameraClear::nothing);
+        // A background camera clears to the horizon's colour (or its own), which is quick,
+        // and the sky's gradient is drawn over that only above the horizon; an overlay camera
+        // keeps the picture but must not light the surfaces under it again.
+        const Color* fill = cam->clear_flags == CameraClear::sky           ? &look.horizon
+                            : cam->clear_flags == CameraClear::solid_color ? &cam->background
+                                                                           : nullptr;
+        p.target.clear(fill, true, cam->clear_flags != CameraClear::nothing);
         p.lights.choose(p.lists.lights, view);
         p.mesh.prepare(*cam, view, p.lists, p.lights, p.meshes);
         p.target.bind_scene();
         p.mesh.draw_opaque(view, p.lights, look, p.meshes);
+        p.target.bind_picture();
         if (cam->clear_flags == CameraClear::sky) p.sky.draw(view, look.sky, look.horizon);
-        if (cam->clear_flags == CameraClear::solid_color)
-            p.sky.draw(view, cam->background, cam->background);
         // See-through meshes go before the lights: what the lamps add under glass is not
         // dimmed by it, a small price for one pass less over the picture.
-        p.target.bind_picture();
         p.mesh.draw_transparent(view, p.lights, look, p.meshes);
         p.trails.draw(*cam, view, p.lists.trails, now);
         if (cam->flare_layer) {
@@ -158,7 +159,10 @@ void Renderer::take_screenshot() {
 }
 
 void Renderer::render() {
-    if (!ok() || !visible_) return;
+    if (!ok() || !visible_) {
+        stats_ = {};
+        return;
+    }
     draw_world();
     if (ui_) passes_->ui.draw(*ui_, width_, height_);
     if (shot_ == Shot::pending && engine_.time().unscaled_time() + 1e-9 >= shot_at_)

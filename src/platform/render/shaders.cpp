@@ -29,9 +29,8 @@ uniform mat4 u_view_proj;
 uniform vec3 u_camera;
 uniform vec3 u_forward;  // the camera's
 uniform vec3 u_ambient;
-uniform int u_sun_count;
-uniform vec4 u_sun_dir[4];    // where each sun shines
-uniform vec4 u_sun_color[4];  // rgb times intensity
+uniform vec4 u_sun_dir[2];    // where each sun shines
+uniform vec4 u_sun_color[2];  // rgb times intensity; black when there is no such sun
 uniform vec4 u_fog;
 out vec3 v_rgb;    // lit by the suns, with emission
 out float v_alpha;
@@ -59,13 +58,13 @@ void main() {
     vec3 emission = a_emission.rgb + a_glow.rgb;
     bool unlit = a_glow.w > 0.5;
     vec3 lit = u_ambient;
-    for (int i = 0; i < u_sun_count; ++i)
-        lit += u_sun_color[i].rgb * max(dot(n, -u_sun_dir[i].xyz), 0.0);
+    lit += u_sun_color[0].rgb * max(dot(n, -u_sun_dir[0].xyz), 0.0);
+    lit += u_sun_color[1].rgb * max(dot(n, -u_sun_dir[1].xyz), 0.0);
     float dist = distance(world, u_camera);
-    float f = 1.0;
-    if (u_fog.x == 1.0) f = clamp((u_fog.w - dist) / max(u_fog.w - u_fog.z, 0.001), 0.0, 1.0);
-    else if (u_fog.x == 2.0) f = exp(-u_fog.y * dist);
-    else if (u_fog.x == 3.0) { float k = u_fog.y * dist; f = exp(-k * k); }
+    float k = u_fog.y * dist;
+    float f = u_fog.x == 1.0 ? clamp((u_fog.w - dist) / max(u_fog.w - u_fog.z, 0.001), 0.0, 1.0)
+                             : exp(-(u_fog.x == 3.0 ? k * k : k));
+    f = u_fog.x == 0.0 ? 1.0 : f;
     v_rgb = (unlit ? albedo.rgb : albedo.rgb * lit) + emission;
     v_alpha = albedo.a;
     v_clear = unlit ? 1.0 : f;
@@ -111,9 +110,11 @@ void main() {
 in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_albedo;
-uniform vec4 u_light_pos[LIGHTS];    // xyz; w: range
-uniform vec4 u_light_dir[LIGHTS];    // xyz: where it shines; w: cosine at the cone's edge
-uniform vec4 u_light_color[LIGHTS];  // rgb times intensity; w: cosine where the cone is full
+// Packed by LightSet::pack: w of each, 1 / range squared, the cosine at the cone's edge, and
+// 1 / (the cosine where the cone is full - that at its edge).
+uniform vec4 u_light_pos[LIGHTS];
+uniform vec4 u_light_dir[LIGHTS];
+uniform vec4 u_light_color[LIGHTS];
 #endif
 out vec4 o_color;
 void main() {
@@ -125,10 +126,11 @@ void main() {
         vec4 lp = u_light_pos[i];
         vec3 d = lp.xyz - v_world;
         float d2 = dot(d, d);
-        float q = d2 / (lp.w * lp.w);
+        float q = d2 * lp.w;
         vec3 l = d * inversesqrt(max(d2, 1e-8));
         float att = max(1.0 - q, 0.0) / (1.0 + 25.0 * q);
-        att *= smoothstep(u_light_dir[i].w, u_light_color[i].w, dot(-l, u_light_dir[i].xyz));
+        float t = clamp((dot(-l, u_light_dir[i].xyz) - u_light_dir[i].w) * u_light_color[i].w, 0.0, 1.0);
+        att *= t * t * (3.0 - 2.0 * t);
         light += u_light_color[i].rgb * (att * max(dot(n, l), 0.0));
     }
     c += v_albedo * light;
@@ -190,10 +192,11 @@ void main() {
         vec4 lp = u_light_pos[i];
         vec3 d = lp.xyz - world;
         float d2 = dot(d, d);
-        float q = d2 / (lp.w * lp.w);
+        float q = d2 * lp.w;
         vec3 l = d * inversesqrt(max(d2, 1e-8));
         float att = max(1.0 - q, 0.0) / (1.0 + 25.0 * q);
-        att *= smoothstep(u_light_dir[i].w, u_light_color[i].w, dot(-l, u_light_dir[i].xyz));
+        float t = clamp((dot(-l, u_light_dir[i].xyz) - u_light_dir[i].w) * u_light_color[i].w, 0.0, 1.0);
+        att *= t * t * (3.0 - 2.0 * t);
         light += u_light_color[i].rgb * (att * max(dot(n, l), 0.0));
     }
     c += albedo * light;
@@ -226,33 +229,32 @@ std::string tile_fs(int lights, bool compose) {
     return s;
 }
 
-// One triangle over the whole view at the far plane; drawn where nothing else was.
+// Bands across the view above the horizon, at the far plane, drawn where nothing else was;
+// the colour is worked out at their corners, which is as good as per pixel for a gradient
+// this gentle and spares the pixels the work.
 const char* const sky_vs = R"(#version 300 es
 uniform mat4 u_inv_view_proj;
 uniform vec3 u_camera;
-out vec3 v_dir;
+uniform vec3 u_sky;
+uniform vec3 u_horizon;
+uniform float u_bands;
+uniform float u_bottom;  // clip y of the horizon's lowest point on the picture
+out vec3 v_color;
 void main() {
-    vec2 q = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    float t = float(gl_VertexID >> 1) / u_bands;
+    vec2 q = vec2((gl_VertexID & 1) == 0 ? -1.0 : 1.0, mix(u_bottom, 1.0, t));
     vec4 w = u_inv_view_proj * vec4(q, 1.0, 1.0);
-    v_dir = w.xyz / w.w - u_camera;
+    float h = clamp(normalize(w.xyz / w.w - u_camera).y * 2.0, 0.0, 1.0);
+    v_color = mix(u_horizon, u_sky, sqrt(h));
     gl_Position = vec4(q, 1.0, 1.0);
 }
 )";
 
-// Also marks its pixels as having no surface, so lights add nothing there (and the
-// surfaces need no clearing of their own).
 const char* const sky_fs = R"(#version 300 es
-precision highp float;
-in vec3 v_dir;
-uniform vec3 u_sky;
-uniform vec3 u_horizon;
-layout(location = 0) out vec4 o_color;
-layout(location = 1) out highp uvec2 o_surface;
-void main() {
-    float h = clamp(normalize(v_dir).y * 2.0, 0.0, 1.0);
-    o_color = vec4(mix(u_horizon, u_sky, sqrt(h)), 1.0);
-    o_surface = uvec2(0u);
-}
+precision mediump float;
+in vec3 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
 )";
 
 const char* const trail_vs = R"(#version 300 es

@@ -20,7 +20,7 @@ enum MeshAttrib {
     kNormal2,
 };
 inline constexpr int kMaxLights = 16;  // point and spot lights on one draw
-inline constexpr int kMaxSuns = 4;
+inline constexpr int kMaxSuns = 2;     // directional lights, lit per vertex
 
 // Meshes: for see-through draws lit by that many point and spot lights, and with -1 for
 // opaque ones, which leave their lighting to the tiles.

@@ -1,5 +1,7 @@
 #include "platform/render/sky_pass.hpp"
 
+#include <algorithm>
+
 #include "platform/render/frame_view.hpp"
 #include "platform/render/shaders.hpp"
 
@@ -12,6 +14,8 @@ bool SkyPass::init(std::string& error) {
     u_camera_ = glGetUniformLocation(program_, "u_camera");
     u_sky_ = glGetUniformLocation(program_, "u_sky");
     u_horizon_ = glGetUniformLocation(program_, "u_horizon");
+    u_bands_ = glGetUniformLocation(program_, "u_bands");
+    u_bottom_ = glGetUniformLocation(program_, "u_bottom");
     glGenVertexArrays(1, &vao_);  // no attributes: the shader makes the corners
     return true;
 }
@@ -32,8 +36,20 @@ void SkyPass::draw(const FrameView& view, const Color& overhead, const Color& ho
     glUniform3f(u_camera_, view.position.x, view.position.y, view.position.z);
     glUniform3f(u_sky_, overhead.r, overhead.g, overhead.b);
     glUniform3f(u_horizon_, horizon.r, horizon.g, horizon.b);
+    // Where the horizon crosses the picture's left and right edges: a ray forward + x right
+    // + y up (scaled to the edges) is level where its height is 0.
+    float bottom = -1;
+    if (view.up.y > 1e-4f) {
+        float left = -(view.forward.y - view.right.y) / view.up.y;
+        float right = -(view.forward.y + view.right.y) / view.up.y;
+        bottom = std::clamp(std::min(left, right), -1.0f, 1.0f);
+    }
+    if (bottom >= 1) return;  // looking down: no sky in sight
+    constexpr int kBands = 24;
+    glUniform1f(u_bands_, kBands);
+    glUniform1f(u_bottom_, bottom);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kBands + 1));
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);

@@ -1,6 +1,7 @@
 #pragma once
-// The background behind everything drawn, the sky's gradient or a plain colour: a triangle
-// at the far plane, shaded only where the depth buffer is still clear.
+// The sky's gradient behind everything drawn, at the far plane where the depth buffer is
+// still clear, and only above the horizon: below it the sky is the horizon's colour, which
+// the picture was cleared to.
 #include <string>
 
 #include "platform/render/gl.hpp"
@@ -18,7 +19,8 @@ class SkyPass {
 
   private:
     GLuint program_ = 0, vao_ = 0;
-    GLint u_inv_view_proj_ = -1, u_camera_ = -1, u_sky_ = -1, u_horizon_ = -1;
+    GLint u_inv_view_proj_ = -1, u_camera_ = -1, u_sky_ = -1, u_horizon_ = -1, u_bands_ = -1,
+          u_bottom_ = -1;
 };
 
 }  // namespace vw

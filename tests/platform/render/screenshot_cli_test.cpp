@@ -24,7 +24,7 @@ struct Outcome {
 };
 
 class ScreenshotCli : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();  // skips where there is no GL ES 3 at all
         if (IsSkipped()) return;
@@ -59,7 +59,7 @@ protected:
 TEST_F(ScreenshotCli, HeadlessRunWritesThePictureOfThatMomentAndStops) {
     const fs::path png = dir_ / "bench.png";
     Outcome r = run("--headless --scene BenchHighway --size 160x90 --screenshot '" + png.string() +
-                "' --at 0.5");
+                    "' --at 0.5");
     ASSERT_EQ(r.status, 0) << r.err;
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load(png.string().c_str(), &w, &h, &n, 4);
@@ -76,7 +76,7 @@ TEST_F(ScreenshotCli, HeadlessRunWritesThePictureOfThatMomentAndStops) {
 
 TEST_F(ScreenshotCli, ARunThatEndsFirstSaysSoAndFails) {
     Outcome r = run("--headless --scene BenchHighway --size 64x64 --frames 5 --screenshot '" +
-                (dir_ / "late.png").string() + "' --at 3");
+                    (dir_ / "late.png").string() + "' --at 3");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("before --at"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "late.png"));

@@ -133,5 +133,32 @@ TEST_F(ScreenshotTest, FarObjectsGoBeyondTheDrawDistanceAndIntoTheFog) {
     EXPECT_TRUE(near_colour(thick.at(80, 60), {210, 150, 150}, 6));
 }
 
+TEST_F(ScreenshotTest, AnOverlayCameraDrawsItsLayersOverTheFirst) {
+    // The main camera draws the "Default" layer; an overlay camera (later by depth, clearing
+    // depth only) keeps that picture and draws the "Vehicle" layer over it: even the green
+    // box straight behind the red one shows, while the red box's rim stays red.
+    Picture p = draw(R"({"objects": [
+        {"name": "Look", "components": [{"type": "RenderSettings", "ambient_color": [1, 1, 1]}]},
+        {"name": "Main", "transform": {"position": [0, 1, -5]},
+         "components": [{"type": "Camera", "culling_mask": ["Default"]}]},
+        {"name": "Overlay", "transform": {"position": [0, 1, -5]},
+         "components": [{"type": "Camera", "depth": 1, "clear_flags": "depth_only",
+                         "culling_mask": ["Vehicle"]}]},
+        {"name": "Red", "transform": {"position": [-1.2, 1, 0]},
+         "components": [{"type": "MeshRenderer", "material": {"color": [1, 0, 0]}}]},
+        {"name": "Green", "layer": "Vehicle", "transform": {"position": [-2.4, 1, 5]},
+         "components": [{"type": "MeshRenderer", "material": {"color": [0, 1, 0]}}]},
+        {"name": "Blue", "layer": "Vehicle", "transform": {"position": [1.2, 1, 0]},
+         "components": [{"type": "MeshRenderer", "material": {"color": [0, 0, 1]}}]}]})");
+    Camera& cam = world().component<Camera>("Main");
+    auto at = [&](Vec3 w) {
+        Vec3 s = cam.world_to_screen_point(w);
+        return p.at(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+    };
+    EXPECT_TRUE(near_colour(at({-1.6f, 1, -0.5f}), {255, 0, 0}, 2)) << "the main camera's box";
+    EXPECT_TRUE(near_colour(at({-1.2f, 1, -0.5f}), {0, 255, 0}, 2)) << "the overlay's, over it";
+    EXPECT_TRUE(near_colour(at({1.2f, 1, -0.5f}), {0, 0, 255}, 2)) << "the overlay's other box";
+}
+
 }  // namespace
 }  // namespace vw::test
