@@ -17,7 +17,7 @@ std::vector<std::uint8_t> bytes(std::initializer_list<int> v) {
 TEST(WavDecode, ReadsEachSupportedLayout) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavSpec format;
         std::vector<std::uint8_t> data;
         std::vector<std::int16_t> samples;
         double length;
@@ -43,9 +43,9 @@ TEST(WavDecode, ReadsEachSupportedLayout) {
         SCOPED_TRACE(c.what);
         AudioClip clip;
         std::string why;
-        ASSERT_TRUE(decode_wav(wav_bytes(c.spec, c.data), clip, why)) << why;
-        EXPECT_EQ(clip.channels, c.spec.channels);
-        EXPECT_EQ(clip.sample_rate, c.spec.rate);
+        ASSERT_TRUE(decode_wav(wav_bytes(c.format, c.data), clip, why)) << why;
+        EXPECT_EQ(clip.channels, c.format.channels);
+        EXPECT_EQ(clip.sample_rate, c.format.rate);
         EXPECT_EQ(clip.samples, c.samples);
         EXPECT_DOUBLE_EQ(clip.length(), c.length);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The four spec bars of a vehicle in the showroom, each a fill fraction 0..1. The field
+// The four bars a vehicle shows in the showroom, each a fill fraction 0..1. The field
 // names (including "accelration") are the ones the showroom data uses.
 namespace vw {
 

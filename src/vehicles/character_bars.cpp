@@ -1,4 +1,4 @@
-#include "vehicles/character_specs.hpp"
+#include "vehicles/character_bars.hpp"
 
 #include "platform/core/reflect.hpp"
 
