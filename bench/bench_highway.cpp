@@ -1,39 +1,51 @@
-// What a frame of a highway run costs: the test highway played by the autopilot, headless,
-// after ten seconds of warm-up. Reports the median and 99th percentile of a frame, the
-// heap allocations of the steady frames inside a run (the target is none: a phone stalls on them),
-// and how much of the frame the physics step takes, and Bullet's solver within it.
+// What a frame of a highway run costs: a highway scene (the test highway and the real maps with
+// their full traffic) played by the autopilot, headless, after ten seconds of warm-up. Reports the
+// median and 99th percentile of a frame, the heap allocations of the steady frames inside a run
+// (the target is none: a phone stalls on them), and how much of the frame the physics step takes,
+// and Bullet's solver within it.
 //
 // The autopilot restarts the scene when a run ends. The scene load, the run's first second
 // (vehicle start-up, first contacts), the frame that ends a run (the crash effect builds the
 // wreck) and the end sequence may allocate: those frames are timed but not counted.
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "app/host.hpp"
 #include "highway/player_handler.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "vehicles/autopilot.hpp"
 
-// Counts every allocation while `g_counting` is on: operator new and Bullet's own allocator.
+// Counts every allocation while `g_counting` is on. Bullet's blocks come from operator new too.
 namespace {
 bool g_counting = false;
 long g_allocations = 0;
+int g_traces_left = 0;
+void trace_allocation(std::size_t n) {
+    // Off while printing: backtrace_symbols itself allocates.
+    g_counting = false;
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    std::fprintf(stderr, "--- allocation of %zu bytes\n", n);
+    backtrace_symbols_fd(frames, depth, 2);
+    g_counting = true;
+}
 void* counted(std::size_t n) {
-    if (g_counting) ++g_allocations;
+    if (g_counting) {
+        ++g_allocations;
+        if (g_traces_left > 0) {
+            --g_traces_left;
+            trace_allocation(n);
+        }
+    }
     return std::malloc(n ? n : 1);
-}
-void* bullet_alloc(std::size_t n) {
-    return counted(n);
-}
-void bullet_free(void* p) {
-    std::free(p);
 }
 }  // namespace
 
@@ -65,16 +77,20 @@ vw::GameObject* run_vehicle(vw::Engine& engine) {
     return run && !run->gameover ? player : nullptr;
 }
 
+const char* const kScenes[] = {"TestHighway", "Town_Highway", "Jungle_Highway"};
+
 void BM_HighwayFrameAutopilot(benchmark::State& state) {
-    // Set before the world exists, so that every Bullet block is freed by the free it came from.
-    btAlignedAllocSetCustom(bullet_alloc, bullet_free);
+    const char* scene = kScenes[state.range(0)];
+    state.SetLabel(scene);
+    const char* trace = std::getenv("VW_ALLOC_TRACE");
+    g_traces_left = trace ? std::atoi(trace) : 0;
     vw::HostOptions options;
     options.quiet = true;
     options.seed = 7;
     vw::Host host(options);
     vw::Engine& engine = host.engine();
-    if (!engine.load_scene("TestHighway")) {
-        state.SkipWithError("the TestHighway scene did not load");
+    if (!engine.load_scene(scene)) {
+        state.SkipWithError("the scene did not load");  // the label names it
         return;
     }
     vw::Autopilot& autopilot = vw::Autopilot::engage(engine);
@@ -129,6 +145,9 @@ void BM_HighwayFrameAutopilot(benchmark::State& state) {
     if (run_frames == 0) state.SkipWithError("no steady frame was played inside a run");
 }
 // 15,000 frames: five minutes of game time, several runs and restarts.
-BENCHMARK(BM_HighwayFrameAutopilot)->Iterations(15000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HighwayFrameAutopilot)
+    ->DenseRange(0, std::size(kScenes) - 1)
+    ->Iterations(15000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -21,19 +21,13 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 
-// Counts every allocation while `g_counting` is on: operator new and Bullet's own allocator.
+// Counts every allocation while `g_counting` is on. Bullet's blocks come from operator new too.
 namespace {
 bool g_counting = false;
 long g_allocations = 0;
 void* counted(std::size_t n) {
     if (g_counting) ++g_allocations;
     return std::malloc(n ? n : 1);
-}
-void* bullet_alloc(std::size_t n) {
-    return counted(n);
-}
-void bullet_free(void* p) {
-    std::free(p);
 }
 }  // namespace
 
@@ -183,7 +177,6 @@ void BM_WorldStepWithWheelsAndRays(benchmark::State& state) {
     Samples samples;
     samples.us.reserve(state.max_iterations);
     vw::RaycastHit hit;
-    btAlignedAllocSetCustom(bullet_alloc, bullet_free);
     g_allocations = 0;
     g_counting = true;
     for (auto _ : state) {

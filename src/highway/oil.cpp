@@ -31,8 +31,10 @@ void Oil::set_oil_marks(WheelCollider& wheel, bool on) {
         marks->oilMarks = on;
         return;
     }
-    // Marks that name their wheel may sit elsewhere on the vehicle.
-    std::vector<SkidMarks*> all;
+    // Marks that name their wheel may sit elsewhere on the vehicle. The list is kept between
+    // slips so that hitting oil mid-run does not allocate.
+    thread_local std::vector<SkidMarks*> all;
+    all.clear();
     wheel.game_object().transform().root().game_object().get_components_in_children<SkidMarks>(all);
     for (SkidMarks* marks : all)
         if (marks->wheel.get() == &wheel) marks->oilMarks = on;
@@ -41,7 +43,9 @@ void Oil::set_oil_marks(WheelCollider& wheel, bool on) {
 Sequence Oil::Slip(bool save_grip) {
     GameObject* player = engine().find_with_tag("Player");
     if (!player) co_return;
-    std::vector<WheelCollider*> wheels;
+    // Filled and used before the first wait only; kept so that a slip mid-run does not allocate.
+    thread_local std::vector<WheelCollider*> wheels;
+    wheels.clear();
     player->get_components_in_children<WheelCollider>(wheels);
     if (save_grip || wheels.size() != defaultSlips.size()) {
         wheelColliders.assign(wheels.begin(), wheels.end());

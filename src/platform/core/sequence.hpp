@@ -13,6 +13,7 @@
 // its code never runs on a dead component. Awaitables are made by the factory functions
 // below (never co_await a braced temporary: g++ 12 miscompiles that).
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -36,6 +37,10 @@ class Sequence {
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+
+        // Frames are recycled: gear changes, crashes and pick-ups start sequences during a run.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

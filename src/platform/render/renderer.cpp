@@ -78,7 +78,6 @@ void Renderer::draw_world() {
     Passes& p = *passes_;
     p.lists.collect(engine_);
     const SceneLook look = SceneLook::of(p.lists.settings);
-    const double now = engine_.time().time();
 
     int tw = width_, th = height_;
     if (look.render_scale < 0.999f) {
@@ -104,48 +103,50 @@ void Renderer::draw_world() {
     // At full scale the last camera's lights are added as its picture is copied onto the
     // window; otherwise they go into the picture, which is then stretched onto the window.
     const bool scaled = tw != width_ || th != height_;
-    for (Camera* cam : p.lists.cameras) {
-        const bool last = cam == p.lists.cameras.back();
-        // Conversions to the viewport use the window's size, not the scaled target's.
-        cam->pixel_width = width_;
-        cam->pixel_height = height_;
-        FrameView view(*cam, look.draw_distance, tw, th);
-        // A background camera clears to the horizon's colour (or its own), which is quick,
-        // and the sky's gradient is drawn over that only above the horizon; an overlay camera
-        // keeps the picture but must not light the surfaces under it again.
-        const Color* fill = cam->clear_flags == CameraClear::sky           ? &look.horizon
-                            : cam->clear_flags == CameraClear::solid_color ? &cam->background
-                                                                           : nullptr;
-        p.target.clear(fill, true, cam->clear_flags != CameraClear::nothing);
-        p.lights.choose(p.lists.lights, view);
-        p.mesh.prepare(*cam, view, p.lists, p.lights, p.meshes);
-        p.target.bind_scene();
-        p.mesh.draw_opaque(view, p.lights, look, p.meshes);
-        p.target.bind_picture();
-        if (cam->clear_flags == CameraClear::sky) p.sky.draw(view, look.sky, look.horizon);
-        // See-through meshes go before the lights: what the lamps add under glass is not
-        // dimmed by it, a small price for one pass less over the picture.
-        p.mesh.draw_transparent(view, p.lights, look, p.meshes);
-        p.trails.draw(*cam, view, p.lists.trails, now);
-        if (cam->flare_layer) {
-            p.flares.draw(view, p.lists.flares);
-            stats_.flares += p.flares.drawn();
-        }
-        if (last && !scaled) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glViewport(0, 0, width_, height_);
-            p.tiles.draw(view, p.lights, p.target, true);
-        } else {
-            p.target.bind_lights();
-            p.tiles.draw(view, p.lights, p.target, false);
-        }
-        ++stats_.cameras;
-        stats_.draw_calls += p.mesh.draw_calls();
-        stats_.instances += p.mesh.instances();
-        stats_.lights = p.lights.count + p.lights.sun_count;
-        stats_.lit_tiles += p.tiles.lit_tiles();
-    }
+    for (Camera* cam : p.lists.cameras)
+        draw_camera(*cam, look, tw, th, cam == p.lists.cameras.back() && !scaled);
     if (scaled) p.target.present(width_, height_);
+}
+
+void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, bool compose) {
+    Passes& p = *passes_;
+    // Conversions to the viewport use the window's size, not the scaled target's.
+    cam.pixel_width = width_;
+    cam.pixel_height = height_;
+    FrameView view(cam, look.draw_distance, tw, th);
+    // A background camera clears to the horizon's colour (or its own), which is quick, and
+    // the sky's gradient is drawn over that only above the horizon; an overlay camera keeps
+    // the picture but must not light the surfaces under it again.
+    const Color* fill = cam.clear_flags == CameraClear::sky           ? &look.horizon
+                        : cam.clear_flags == CameraClear::solid_color ? &cam.background
+                                                                      : nullptr;
+    p.target.clear(fill, true, cam.clear_flags != CameraClear::nothing);
+    p.lights.choose(p.lists.lights, view);
+    p.mesh.prepare(cam, view, p.lists, p.lights, p.meshes);
+    p.target.bind_scene();
+    p.mesh.draw_opaque(view, p.lights, look, p.meshes);
+    p.target.bind_picture();
+    if (cam.clear_flags == CameraClear::sky) p.sky.draw(view, look.sky, look.horizon);
+    // See-through meshes go before the lights: what the lamps add under glass is not dimmed
+    // by it, a small price for one pass less over the picture.
+    p.mesh.draw_transparent(view, p.lights, look, p.meshes);
+    p.trails.draw(cam, view, p.lists.trails, engine_.time().time());
+    if (cam.flare_layer) {
+        p.flares.draw(view, p.lists.flares);
+        stats_.flares += p.flares.drawn();
+    }
+    if (compose) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
+    } else {
+        p.target.bind_lights();
+    }
+    p.tiles.draw(view, p.lights, p.target, compose);
+    ++stats_.cameras;
+    stats_.draw_calls += p.mesh.draw_calls();
+    stats_.instances += p.mesh.instances();
+    stats_.lights = p.lights.count + p.lights.sun_count;
+    stats_.lit_tiles += p.tiles.lit_tiles();
 }
 
 void Renderer::take_screenshot() {

@@ -12,8 +12,10 @@
 
 namespace vw {
 
+class Camera;
 class Engine;
 class UiDrawList;
+struct SceneLook;
 
 struct RenderStats {
     int cameras = 0;
@@ -62,6 +64,8 @@ class Renderer : public EngineSystem {
   private:
     struct Passes;
     void draw_world();
+    // One camera's view into the offscreen picture; `compose`: and onto the window.
+    void draw_camera(Camera& camera, const SceneLook& look, int width, int height, bool compose);
     void take_screenshot();
 
     Engine& engine_;

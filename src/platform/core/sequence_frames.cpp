@@ -1,0 +1,80 @@
+// Coroutine frames of timed sequences come from size-class free lists, so that starting a
+// sequence in the middle of a run (a gear change, a crash, an oil slip) reuses the frame of an
+// earlier one instead of going to the heap. Under AddressSanitizer frames are plain heap blocks,
+// so that a frame used after it was destroyed is still caught.
+#include <array>
+#include <mutex>
+#include <new>
+
+#include "platform/core/sequence.hpp"
+
+namespace vw {
+
+#if defined(__SANITIZE_ADDRESS__)
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    return ::operator new(size);
+}
+void Sequence::promise_type::operator delete(void* frame, std::size_t) noexcept {
+    ::operator delete(frame);
+}
+
+#else
+
+namespace {
+
+constexpr std::size_t kStep = 64;
+constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are recycled
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+struct FramePool {
+    std::mutex lock;  // engines may run on several test threads
+    std::array<FreeFrame*, kClasses> free{};
+};
+
+// Never destroyed: a frame may be released while statics are torn down.
+FramePool& frame_pool() {
+    static FramePool* pool = new FramePool;
+    return *pool;
+}
+
+std::size_t frame_class(std::size_t size) {
+    return (size + kStep - 1) / kStep - 1;
+}
+
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    const std::size_t c = frame_class(size);
+    if (c >= kClasses) return ::operator new(size);
+    FramePool& pool = frame_pool();
+    {
+        std::lock_guard guard(pool.lock);
+        if (FreeFrame* f = pool.free[c]) {
+            pool.free[c] = f->next;
+            return f;
+        }
+    }
+    return ::operator new((c + 1) * kStep);
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    const std::size_t c = frame_class(size);
+    if (c >= kClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    FramePool& pool = frame_pool();
+    std::lock_guard guard(pool.lock);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = pool.free[c];
+    pool.free[c] = f;
+}
+
+#endif
+
+}  // namespace vw

@@ -1,0 +1,85 @@
+// Bullet's memory goes through size-class free lists that are never handed back to the heap.
+//
+// Bullet allocates on paths a steady game hits every step: the broadphase tree frees and creates
+// a node whenever a body moves between its dynamic and fixed trees, and a new overlapping pair
+// builds its collision algorithm and manifold arrays. Once a run has reached its peak, recycled
+// blocks serve all of that, so a steady frame does not touch the heap (a phone stalls on it).
+// Blocks come from operator new, so a counting operator new still sees every real allocation.
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+namespace {
+
+constexpr std::size_t kHeader = 16;  // keeps the block 16-byte aligned, as Bullet's own malloc is
+constexpr int kClasses = 12;         // 32 bytes .. 64 KiB, doubling
+constexpr std::uint32_t kUnpooled = 0xffffffffu;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pools {
+    std::mutex lock;  // worlds may live on several test threads
+    std::array<FreeBlock*, kClasses> free{};
+};
+
+// Never destroyed: Bullet objects with static lifetime may free blocks during exit.
+Pools& pools() {
+    static Pools* p = new Pools;
+    return *p;
+}
+
+int size_class(std::size_t n) {
+    std::size_t size = 32;
+    for (int c = 0; c < kClasses; ++c, size *= 2)
+        if (n <= size) return c;
+    return -1;
+}
+
+[[maybe_unused]] void* bullet_alloc(std::size_t n) {
+    const int c = size_class(n);
+    if (c >= 0) {
+        Pools& p = pools();
+        std::lock_guard guard(p.lock);
+        if (FreeBlock* b = p.free[static_cast<std::size_t>(c)]) {
+            p.free[static_cast<std::size_t>(c)] = b->next;
+            return b;
+        }
+    }
+    const std::size_t bytes = c >= 0 ? std::size_t{32} << c : n;
+    auto* raw = static_cast<unsigned char*>(::operator new(bytes + kHeader));
+    *reinterpret_cast<std::uint32_t*>(raw) = c >= 0 ? static_cast<std::uint32_t>(c) : kUnpooled;
+    return raw + kHeader;
+}
+
+[[maybe_unused]] void bullet_free(void* ptr) {
+    if (!ptr) return;
+    auto* raw = static_cast<unsigned char*>(ptr) - kHeader;
+    const std::uint32_t c = *reinterpret_cast<std::uint32_t*>(raw);
+    if (c == kUnpooled) {
+        ::operator delete(raw);
+        return;
+    }
+    Pools& p = pools();
+    std::lock_guard guard(p.lock);
+    auto* b = static_cast<FreeBlock*>(ptr);
+    b->next = p.free[c];
+    p.free[c] = b;
+}
+
+// Installed before main, so that no Bullet block is ever freed by a free it did not come from.
+// Not in the sanitised test build: there every Bullet block stays a plain heap block, so a
+// use after free inside the physics is still caught.
+#if !defined(__SANITIZE_ADDRESS__)
+[[maybe_unused]] const bool installed = [] {
+    btAlignedAllocSetCustom(bullet_alloc, bullet_free);
+    return true;
+}();
+#endif
+
+}  // namespace
