@@ -83,6 +83,16 @@ TEST(Options, EveryOptionReachesItsField) {
     EXPECT_EQ(o.data_dir, "data");
 }
 
+TEST(Options, ScreenshotAndWindowSize) {
+    ParseResult r = parse({"--screenshot", "shot.png", "--at", "2.5", "--size", "640x360"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.screenshot, "shot.png");
+    ASSERT_TRUE(r.options.at);
+    EXPECT_DOUBLE_EQ(*r.options.at, 2.5);
+    EXPECT_EQ(r.options.width, 640);
+    EXPECT_EQ(r.options.height, 360);
+}
+
 TEST(Options, SecondsHelpAndCheckData) {
     ParseResult r = parse({"--seconds", "2.5"});
     ASSERT_EQ(r.error, "");
@@ -141,6 +151,13 @@ TEST(Options, BadCommandLinesAreRefusedNamingTheOption) {
         {{"--seconds", "1", "--frames", "10"}, {"--frames", "--seconds"}},
         {{"--screenshot", "shot.png"}, {"--screenshot"}},
         {{"--at", "3"}, {"--at"}},
+        {{"--screenshot", "--at", "3"}, {"--screenshot"}},
+        {{"--screenshot", "s.png", "--at", "-1"}, {"--at"}},
+        {{"--size"}, {"--size"}},
+        {{"--size", "1280"}, {"--size", "1280"}},
+        {{"--size", "x720"}, {"--size"}},
+        {{"--size", "8x8"}, {"--size", "8x8"}},
+        {{"--size", "1280x720x2"}, {"--size"}},
     };
     for (const BadLine& c : cases) {
         std::string line;
