@@ -2,10 +2,9 @@
 // sequence in the middle of a run (a gear change, a crash, an oil slip) reuses the frame of an
 // earlier one instead of going to the heap. Under AddressSanitizer frames are plain heap blocks,
 // so that a frame used after it was destroyed is still caught.
-#include <array>
-#include <mutex>
 #include <new>
 
+#include "platform/core/free_lists.hpp"
 #include "platform/core/sequence.hpp"
 
 namespace vw {
@@ -26,18 +25,9 @@ namespace {
 constexpr std::size_t kStep = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are recycled
 
-struct FreeFrame {
-    FreeFrame* next;
-};
-
-struct FramePool {
-    std::mutex lock;  // engines may run on several test threads
-    std::array<FreeFrame*, kClasses> free{};
-};
-
 // Never destroyed: a frame may be released while statics are torn down.
-FramePool& frame_pool() {
-    static FramePool* pool = new FramePool;
+FreeLists<kClasses>& frame_pool() {
+    static auto* pool = new FreeLists<kClasses>;
     return *pool;
 }
 
@@ -50,14 +40,7 @@ std::size_t frame_class(std::size_t size) {
 void* Sequence::promise_type::operator new(std::size_t size) {
     const std::size_t c = frame_class(size);
     if (c >= kClasses) return ::operator new(size);
-    FramePool& pool = frame_pool();
-    {
-        std::lock_guard guard(pool.lock);
-        if (FreeFrame* f = pool.free[c]) {
-            pool.free[c] = f->next;
-            return f;
-        }
-    }
+    if (void* f = frame_pool().pop(c)) return f;
     return ::operator new((c + 1) * kStep);
 }
 
@@ -68,11 +51,7 @@ void Sequence::promise_type::operator delete(void* frame, std::size_t size) noex
         ::operator delete(frame);
         return;
     }
-    FramePool& pool = frame_pool();
-    std::lock_guard guard(pool.lock);
-    auto* f = static_cast<FreeFrame*>(frame);
-    f->next = pool.free[c];
-    pool.free[c] = f;
+    frame_pool().push(c, frame);
 }
 
 #endif

@@ -7,10 +7,10 @@
 // Blocks come from operator new, so a counting operator new still sees every real allocation.
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <array>
+#include "platform/core/free_lists.hpp"
+
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <new>
 
 namespace {
@@ -19,18 +19,9 @@ constexpr std::size_t kHeader = 16;  // keeps the block 16-byte aligned, as Bull
 constexpr int kClasses = 12;         // 32 bytes .. 64 KiB, doubling
 constexpr std::uint32_t kUnpooled = 0xffffffffu;
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-struct Pools {
-    std::mutex lock;  // worlds may live on several test threads
-    std::array<FreeBlock*, kClasses> free{};
-};
-
 // Never destroyed: Bullet objects with static lifetime may free blocks during exit.
-Pools& pools() {
-    static Pools* p = new Pools;
+vw::FreeLists<kClasses>& pools() {
+    static auto* p = new vw::FreeLists<kClasses>;
     return *p;
 }
 
@@ -43,14 +34,8 @@ int size_class(std::size_t n) {
 
 [[maybe_unused]] void* bullet_alloc(std::size_t n) {
     const int c = size_class(n);
-    if (c >= 0) {
-        Pools& p = pools();
-        std::lock_guard guard(p.lock);
-        if (FreeBlock* b = p.free[static_cast<std::size_t>(c)]) {
-            p.free[static_cast<std::size_t>(c)] = b->next;
-            return b;
-        }
-    }
+    if (c >= 0)
+        if (void* b = pools().pop(static_cast<std::size_t>(c))) return b;
     const std::size_t bytes = c >= 0 ? std::size_t{32} << c : n;
     auto* raw = static_cast<unsigned char*>(::operator new(bytes + kHeader));
     *reinterpret_cast<std::uint32_t*>(raw) = c >= 0 ? static_cast<std::uint32_t>(c) : kUnpooled;
@@ -65,11 +50,7 @@ int size_class(std::size_t n) {
         ::operator delete(raw);
         return;
     }
-    Pools& p = pools();
-    std::lock_guard guard(p.lock);
-    auto* b = static_cast<FreeBlock*>(ptr);
-    b->next = p.free[c];
-    p.free[c] = b;
+    pools().push(c, ptr);
 }
 
 // Installed before main, so that no Bullet block is ever freed by a free it did not come from.

@@ -1,6 +1,7 @@
 #include "platform/render/shaders.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace vw::shaders {
 
@@ -12,6 +13,29 @@ namespace vw::shaders {
 // lights that reach them here. Programs are compiled once per number of lights (LIGHTS),
 // so the loops unroll and read every uniform at a fixed place.
 // Fog: x is the mode (0 off, 1 linear, 2 exponential, 3 exponential squared).
+// The point and spot lights both the transparent meshes and the lit tiles add up. Packed by
+// LightSet::pack: w of each, 1 / range squared, the cosine at the cone's edge, and
+// 1 / (the cosine where the cone is full - that at its edge).
+const char* const point_lights_glsl = R"(uniform vec4 u_light_pos[LIGHTS];
+uniform vec4 u_light_dir[LIGHTS];
+uniform vec4 u_light_color[LIGHTS];
+vec3 point_lights(vec3 world, vec3 n) {
+    vec3 light = vec3(0.0);
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec4 lp = u_light_pos[i];
+        vec3 d = lp.xyz - world;
+        float d2 = dot(d, d);
+        float q = d2 * lp.w;
+        vec3 l = d * inversesqrt(max(d2, 1e-8));
+        float att = max(1.0 - q, 0.0) / (1.0 + 25.0 * q);
+        float t = clamp((dot(-l, u_light_dir[i].xyz) - u_light_dir[i].w) * u_light_color[i].w, 0.0, 1.0);
+        att *= t * t * (3.0 - 2.0 * t);
+        light += u_light_color[i].rgb * (att * max(dot(n, l), 0.0));
+    }
+    return light;
+}
+)";
+
 const char* const mesh_vs_body = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -110,30 +134,14 @@ void main() {
 in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_albedo;
-// Packed by LightSet::pack: w of each, 1 / range squared, the cosine at the cone's edge, and
-// 1 / (the cosine where the cone is full - that at its edge).
-uniform vec4 u_light_pos[LIGHTS];
-uniform vec4 u_light_dir[LIGHTS];
-uniform vec4 u_light_color[LIGHTS];
+@point_lights
 #endif
 out vec4 o_color;
 void main() {
     vec3 c = v_rgb;
 #if LIGHTS > 0
     vec3 n = normalize(v_normal);
-    vec3 light = vec3(0.0);
-    for (int i = 0; i < LIGHTS; ++i) {
-        vec4 lp = u_light_pos[i];
-        vec3 d = lp.xyz - v_world;
-        float d2 = dot(d, d);
-        float q = d2 * lp.w;
-        vec3 l = d * inversesqrt(max(d2, 1e-8));
-        float att = max(1.0 - q, 0.0) / (1.0 + 25.0 * q);
-        float t = clamp((dot(-l, u_light_dir[i].xyz) - u_light_dir[i].w) * u_light_color[i].w, 0.0, 1.0);
-        att *= t * t * (3.0 - 2.0 * t);
-        light += u_light_color[i].rgb * (att * max(dot(n, l), 0.0));
-    }
-    c += v_albedo * light;
+    c += v_albedo * point_lights(v_world, n);
 #endif
     o_color = vec4(mix(u_fog_color, c, v_clear), v_alpha);
 }
@@ -165,9 +173,7 @@ uniform vec3 u_camera;
 uniform vec3 u_forward;  // the camera's axes, right and up scaled to the view's edges
 uniform vec3 u_right;
 uniform vec3 u_up;
-uniform vec4 u_light_pos[LIGHTS];
-uniform vec4 u_light_dir[LIGHTS];
-uniform vec4 u_light_color[LIGHTS];
+@point_lights
 #endif
 out vec4 o_color;
 void main() {
@@ -187,19 +193,7 @@ void main() {
     float t = max(-n.z, 0.0);
     n.xy += vec2(n.x >= 0.0 ? -t : t, n.y >= 0.0 ? -t : t);
     n = normalize(n);
-    vec3 light = vec3(0.0);
-    for (int i = 0; i < LIGHTS; ++i) {
-        vec4 lp = u_light_pos[i];
-        vec3 d = lp.xyz - world;
-        float d2 = dot(d, d);
-        float q = d2 * lp.w;
-        vec3 l = d * inversesqrt(max(d2, 1e-8));
-        float att = max(1.0 - q, 0.0) / (1.0 + 25.0 * q);
-        float t = clamp((dot(-l, u_light_dir[i].xyz) - u_light_dir[i].w) * u_light_color[i].w, 0.0, 1.0);
-        att *= t * t * (3.0 - 2.0 * t);
-        light += u_light_color[i].rgb * (att * max(dot(n, l), 0.0));
-    }
-    c += albedo * light;
+    c += albedo * point_lights(world, n);
 #endif
     o_color = vec4(c, 1.0);
 }
@@ -208,9 +202,13 @@ void main() {
 namespace {
 // lights < 0: the opaque meshes' program.
 std::string with_lights(int lights, const char* body) {
-    if (lights < 0)
-        return std::string("#version 300 es\n#define LIGHTS 0\n#define GBUFFER 1\n") + body;
-    return "#version 300 es\n#define LIGHTS " + std::to_string(lights) + "\n" + body;
+    std::string s =
+        lights < 0 ? std::string("#version 300 es\n#define LIGHTS 0\n#define GBUFFER 1\n") + body
+                   : "#version 300 es\n#define LIGHTS " + std::to_string(lights) + "\n" + body;
+    constexpr std::string_view marker = "@point_lights\n";
+    if (std::size_t at = s.find(marker); at != std::string::npos)
+        s.replace(at, marker.size(), point_lights_glsl);
+    return s;
 }
 }  // namespace
 
