@@ -34,6 +34,15 @@ VW_COMPONENT(Autopilot) {
     t.field("lastRunNearMisses", &A::lastRunNearMisses);
     t.field("steerAxis", &A::steerAxis);
     t.field("throttleAxis", &A::throttleAxis);
+    t.field("cruiseAltitude", &A::cruiseAltitude);
+    t.field("cruiseAirSpeed", &A::cruiseAirSpeed);
+    t.field("pickupsPerLanding", &A::pickupsPerLanding);
+    t.field("groundWait", &A::groundWait);
+    t.field("targetTimeout", &A::targetTimeout);
+    t.field("pitchAxis", &A::pitchAxis);
+    t.field("pickupsTaken", &A::pickupsTaken);
+    t.field("landings", &A::landings);
+    t.field("flightPhase", &A::flightPhase);
 }
 
 namespace {
@@ -62,7 +71,7 @@ Autopilot& Autopilot::engage(Engine& engine) {
 }
 
 bool Autopilot::find_vehicle() {
-    if (vehicle_ && car_ && body_) return true;
+    if (vehicle_ && (car_ || heli_) && body_) return true;
     Engine& e = engine();
     GameObject* v = e.find_with_tag("Player");
     if (!v) return false;
@@ -71,11 +80,18 @@ bool Autopilot::find_vehicle() {
     body_ = Ref<Rigidbody>(v->get_component<Rigidbody>());
     const TypeInfo* run = registry().find("PlayerHandler");
     run_ = Ref<Component>(run ? v->get_component(*run) : nullptr);
+    const TypeInfo* heli = registry().find("ChopperController");
+    heli_ = Ref<Component>(heli ? v->get_component(*heli) : nullptr);
+    flightPhase = heli_ ? "takeoff" : "";
+    heli_target_ = Ref<GameObject>();
+    given_up_.clear();
+    pickupsTaken = pickups_at_landing_ = landings = 0;
+    phase_since_ = target_since_ = e.time().time();
     traffic_mask_ = static_cast<int>(e.layers().mask({"TrafficCar"}).value);
     run_over_ = false;
     end_seen_at_ = -1;
     read_lanes();
-    return car_ && body_;
+    return (car_ || heli_) && body_;
 }
 
 void Autopilot::read_lanes() {
@@ -191,7 +207,15 @@ void Autopilot::update() {
     // A new scene (a restart, or the menus) brings a new vehicle and a new run.
     if (!vehicle_) run_over_ = false;
     watch_run_end();
-    if (restarting_ || run_over_ || !find_vehicle() || !car_->canControl) {
+    if (restarting_ || run_over_ || !find_vehicle()) {
+        release();
+        return;
+    }
+    if (heli_) {
+        fly();
+        return;
+    }
+    if (!car_->canControl) {
         release();
         return;
     }
@@ -247,6 +271,8 @@ void Autopilot::release() {
     Input& in = engine().input();
     in.clear_axis("Horizontal");
     in.clear_axis("Vertical");
+    in.clear_axis("Mouse Y");
+    pitchAxis = 0;
     if (CarController* car = car_.get())
         for (const Ref<DriveButton>* b :
              {&car->gasPedalUI, &car->brakePedalUI, &car->leftArrowUI, &car->rightArrowUI})

@@ -11,12 +11,18 @@
 // starts the scene again, as a player pressing restart would. Everything it decides follows from
 // the scene, so a seeded run repeats.
 //
+// A helicopter it flies with the pilot's axes ("Vertical" throttle, "Horizontal" yaw,
+// "Mouse Y" pitch): it takes off, cruises above the hills to the nearest pick-up (a battery
+// when the charge is low), flies through it, and after every few pick-ups lands on the
+// nearest landing pad, waits, and takes off again.
+//
 // It lives on its own object, kept across scene loads; engage() makes it once.
 #include <string>
 #include <vector>
 
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/math.hpp"
 #include "platform/core/values.hpp"
 
 namespace vw {
@@ -53,6 +59,17 @@ class Autopilot : public Component {
     float steerAxis = 0;
     float throttleAxis = 0;
 
+    // ---- helicopters
+    float cruiseAltitude = 48;  // m above the sea while travelling
+    float cruiseAirSpeed = 14;  // m/s
+    int pickupsPerLanding = 4;  // pick-ups between two landings
+    float groundWait = 2;       // s on a pad before taking off again
+    float targetTimeout = 40;   // s before it gives a pick-up up as out of reach
+    float pitchAxis = 0;
+    int pickupsTaken = 0;
+    int landings = 0;
+    std::string flightPhase;  // "takeoff", "cruise", "land", "ground"
+
     void update() override;
 
   private:
@@ -70,11 +87,24 @@ class Autopilot : public Component {
     void drive(float steer, float throttle);
     void release();
     void watch_run_end();
+    // Helicopters (autopilot_heli.cpp).
+    void fly();
+    bool pick_target(Vec3 at, bool low_charge, Vec3& target);
+    bool nearest_pad(Vec3 at, Vec3& pad) const;
+    void hold(Vec3 at, Vec3 velocity, Vec3 target, float altitude, float speed_limit);
+    void set_heli_axes(float throttle, float yaw, float pitch);
 
     Ref<GameObject> vehicle_;
     Ref<CarController> car_;
     Ref<Rigidbody> body_;
-    Ref<Component> run_;  // the vehicle's run controller
+    Ref<Component> run_;   // the vehicle's run controller
+    Ref<Component> heli_;  // its flight model, when it is a helicopter
+    Ref<GameObject> heli_target_;
+    std::vector<Ref<GameObject>> given_up_;
+    Vec3 pad_{};
+    double phase_since_ = 0;
+    double target_since_ = 0;
+    int pickups_at_landing_ = 0;
     std::vector<GameObject*> scratch_;
     std::vector<float> scene_lanes_;
     int traffic_mask_ = 0;

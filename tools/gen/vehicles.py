@@ -4,6 +4,8 @@
 #
 #   python3 tools/gen/vehicles.py [data_dir]     # data_dir defaults to the repository's data/
 import json, os, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import heli_templates
 DATA = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 OUT = os.path.join(DATA, "resources", "PlayerVehicles")
 # The origin sits this far above the body's underside, at bumper height, where the near-miss
@@ -109,9 +111,6 @@ BASES = {
     "Tracked": dict(track=1.0, front=1.5, rear=-1.5, wheel_y=0.3, radius=0.4, width=0.55, travel=0.3, spring=110000, wmass=80,
                     body=(2.3, 0.9, 5.0), ground=0.05, mass=4000, com=[0, 0.1, 0.0],
                     ctrl=tracked_controller(9000, 110, 9000), cam=(12, 6, False)),
-    "Helicopter": dict(track=0.9, front=1.2, rear=-1.6, wheel_y=0.0, radius=0.25, width=0.15, travel=0.15, spring=30000, wmass=15,
-                       body=(1.6, 1.4, 4.0), ground=0.0, mass=1500, com=[0, 0.4, 0.0],
-                       ctrl=controller(2000, [0, 40, 80, 120], "AWD", 140, 30, 4000), cam=(14, 6, False)),
 }
 
 def base_template(kind, b):
@@ -125,16 +124,6 @@ def base_template(kind, b):
     ]
     children = wheel_nodes(b["track"], b["front"], b["rear"], b["wheel_y"], b["radius"], b["width"], b["travel"], b["spring"], b["wmass"])
     children += lights(w / 2 - 0.3, l / 2 + 0.08, -l / 2 - 0.08, b["ground"] + h * 0.7)
-    if kind == "Helicopter":
-        children.append({"name": "Rotor", "transform": {"position": [0, b["ground"] - LIFT + h + 0.9, 0]},
-                         "components": [{"type": "MeshRenderer", "parts": [
-                             {"shape": "cylinder", "size": [0.15, 0.5, 0.15], "position": [0, -0.25, 0], "color": "#303030"},
-                             {"shape": "box", "size": [8, 0.05, 0.25], "color": "#202020"},
-                             {"shape": "box", "size": [0.25, 0.05, 8], "color": "#202020"}]}]})
-        children.append({"name": "Tail", "transform": {"position": [0, b["ground"] - LIFT + h * 0.7, -l / 2 - 1.6]},
-                         "components": [{"type": "MeshRenderer", "parts": [
-                             {"shape": "box", "size": [0.3, 0.3, 3.2], "color": "#c0c0c0"},
-                             {"shape": "box", "size": [0.05, 1.2, 0.2], "position": [0.2, 0.3, -1.5], "color": "#202020"}]}]})
     if kind == "Tracked":
         for side in (-1, 1):
             children.append({"name": "Track", "transform": {"position": [side * (w / 2 + 0.05), 0.35 - LIFT, 0]},
@@ -158,10 +147,10 @@ VEHICLES = [
     ("BigFootGreen", "MonsterTruck", "#43a047", "#1b5e20", (1.02, 1.0, 1.02), 6300, [0, 31, 56, 86, 116], "AWD", 150, 2900, (13, 7, True)),
     ("BigFootBlue", "MonsterTruck", "#1565c0", "#0d2a4a", (1.04, 1.05, 1.04), 6600, [0, 32, 58, 88, 118], "AWD", 152, 3000, (13.5, 7.2, True)),
     ("BigfootYellow", "MonsterTruck", "#fbc02d", "#4a3a00", (1.06, 1.1, 1.06), 7000, [0, 33, 60, 90, 120], "AWD", 155, 3100, (14, 7.4, True)),
-    ("Chopper", "Helicopter", "#455a64", "#cfd8dc", (1.0, 1.0, 1.0), 2000, [0, 40, 80, 120], "AWD", 140, 1500, (14, 6, False)),
+    ("Chopper", "Helicopter", "#455a64", "#cfd8dc", (1.0, 1.0, 1.0), 0, [], "", 0, 0, (16, 6, False)),
     ("Bull", "Tracked", "#5d4037", "#3e2723", (1.0, 1.0, 1.0), 9000, [0, 25, 45, 70], "AWD", 110, 4000, (12, 6, False)),
     ("Tiger", "Tracked", "#8d6e63", "#212121", (1.05, 1.08, 1.08), 10000, [0, 26, 48, 74], "AWD", 115, 4500, (12.5, 6.3, False)),
-    ("Helicopter", "Helicopter", "#c62828", "#fafafa", (1.05, 1.05, 1.1), 2200, [0, 42, 84, 126], "AWD", 150, 1600, (14, 6, False)),
+    ("Helicopter", "Helicopter", "#c62828", "#fafafa", (1.05, 1.05, 1.1), 0, [], "", 0, 0, (17, 6.5, False)),
 ]
 
 for kind, b in BASES.items():
@@ -170,6 +159,10 @@ for kind, b in BASES.items():
         f.write("\n")
 
 for name, kind, colour, trim, (sw, sh, sl), torque, gears, drive, maxspeed, mass, cam in VEHICLES:
+    if kind == "Helicopter":
+        # Flown, not driven: their own templates (tools/gen/heli_templates.py).
+        heli_templates.write(OUT, name, colour, trim, (sw, sh, sl), cam)
+        continue
     b = BASES[kind]
     w, h, l = b["body"]
     w, h, l = w * sw, h * sh, l * sl

@@ -1,5 +1,5 @@
-// The helicopter: the start-up (rotor spinning up, turbine rising), the idle and the
-// under-load loops, and its crash. Loops use whole numbers of blade passes and turbine
+// The helicopter: the start-up (rotor spinning up, turbine rising), the idle, under-load
+// and tilted-under-load loops, and its crash. Loops use whole numbers of blade passes and turbine
 // cycles, so they meet themselves at the seam.
 #include "sounds.hpp"
 
@@ -89,6 +89,8 @@ void helicopter_sounds(std::vector<Sound>& out) {
     out.push_back(rotor_loop("heli_idle", 42, 14, 1150, 6, 500, 0.05));
     out.push_back(rotor_loop("heli_load", 43, 16, 1250, 10, 900, 0.09));
     out.push_back(crash());
+    // Tilted under load: the blades bite harder, a deeper and rougher beat with more hiss.
+    out.push_back(rotor_loop("heli_tilt", 46, 17, 1320, 14, 1300, 0.14));
 }
 
 }  // namespace vw::sound

@@ -17,7 +17,7 @@ struct Sound {
 
 void vehicle_sounds(std::vector<Sound>& out);     // engine, skid, horn, crash, gear shift
 void pickup_sounds(std::vector<Sound>& out);      // coins, battery, low battery, whooshes, click
-void helicopter_sounds(std::vector<Sound>& out);  // start, idle, load, crash
+void helicopter_sounds(std::vector<Sound>& out);  // start, idle, load, crash, tilt
 void ambient_sounds(std::vector<Sound>& out);     // the owl and the wolf
 void music(std::vector<Sound>& out);              // the playlist's loops
 

@@ -29,9 +29,9 @@ const std::map<std::string, Expected>& game_clips() {
         {"near_miss_3", {0.3, 1.2, false}}, {"menu_click", {0.02, 0.25, false}},
         {"heli_start", {2, 8, false}},      {"heli_idle", {1, 4, true}},
         {"heli_load", {1, 4, true}},        {"heli_crash", {1, 4, false}},
-        {"owl", {0.8, 4, false}},           {"wolf", {1.5, 6, false}},
-        {"music_1", {8, 20, true}},         {"music_2", {8, 20, true}},
-        {"music_3", {8, 20, true}},
+        {"heli_tilt", {1, 4, true}},        {"owl", {0.8, 4, false}},
+        {"wolf", {1.5, 6, false}},          {"music_1", {8, 20, true}},
+        {"music_2", {8, 20, true}},         {"music_3", {8, 20, true}},
     };
     return clips;
 }
