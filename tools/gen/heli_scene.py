@@ -25,6 +25,9 @@ PADS = [
     ("Tower Pad", (110, 130), 34.0, 10),
     ("Lighthouse Pad", (-190, -160), 18.0, 10),
 ]
+# Footprints (x, z, half-size) of everything standing on the island, so that no ground
+# pick-up is buried in a hill or a house.
+FOOTPRINTS = []
 PICKUP_NAMES = {"Battery": "Battery", "TwentyFiveCoins": "Coins 25", "FiftyCoins": "Coins 50",
                 "HundredCoins": "Coins 100", "FiveHundredCoins": "Coins 500"}
 
@@ -83,12 +86,14 @@ def island(rng):
                 mesh([part("box", size, (0, 0, 0), rng.choice(["#5b8a32", "#4f7d2c", "#6a9440", "#7a6a4a"]))])],
                 layer="Terrain"))
             y += th
+        FOOTPRINTS.append((x, z, s * 0.7))
         hills.append(obj(f"Hill {i}", (x, GROUND_Y, z), children=tiers,
                          rotation=(0, rng.uniform(0, 90), 0)))
     town = []
     for i in range(14):
         x, z = rng.uniform(40, 200), rng.uniform(-200, -40)
         w, d, h = rng.uniform(8, 16), rng.uniform(8, 16), rng.choice([6, 9, 12, 16, 22])
+        FOOTPRINTS.append((x, z, max(w, d) * 0.75))
         town.append(obj(f"Building {i}", (x, GROUND_Y + h / 2, z), [
             box_collider((w, h, d)),
             mesh([part("box", (w, h, d), (0, 0, 0), rng.choice(["#c9c2b6", "#a89c8a", "#d8d0c4", "#8c8a86"])),
@@ -97,6 +102,7 @@ def island(rng):
 
 
 def pad(name, x, z, height, size):
+    FOOTPRINTS.append((x, z, size * 0.75))
     # A deck on a pillar (or flat on the ground), with its H and a ring of lamps.
     deck_y = GROUND_Y + height
     parts = [part("box", (size, 0.4, size), (0, -0.2, 0), "#4a4d52"),
@@ -140,11 +146,16 @@ def pickups(rng):
                 tag = "FiveHundredCoins"
             items.append(pickup(tag, n, (math.sin(a) * d, GROUND_Y + alt + 4 * math.sin(k), math.cos(a) * d), (1.6, 1.6, 1.6)))
             n += 1
-    # Coins on the ground, for a landing and a hop.
-    for k in range(16):
+    # Coins on the ground, for a landing and a hop, clear of hills, houses and pads.
+    placed = 0
+    while placed < 16:
+        x, z = rng.uniform(-200, 200), rng.uniform(-200, 200)
+        if any(math.hypot(x - fx, z - fz) < size + 4 for fx, fz, size in FOOTPRINTS):
+            continue
         tag = rng.choice(["TwentyFiveCoins", "TwentyFiveCoins", "FiftyCoins"])
-        items.append(pickup(tag, n, (rng.uniform(-200, 200), GROUND_Y + 0.9, rng.uniform(-200, 200))))
+        items.append(pickup(tag, n, (x, GROUND_Y + 0.9, z)))
         n += 1
+        placed += 1
     # A battery on every pad but home, and two in the air.
     for name, (x, z), height, size in PADS[1:]:
         items.append(pickup("Battery", n, (x + size / 4, GROUND_Y + height + 0.9, z)))

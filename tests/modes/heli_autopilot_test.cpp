@@ -1,0 +1,48 @@
+// The autopilot flying the helicopter scene: it takes off, flies to pick-ups and through
+// them, lands on a pad and takes off again, through the pilot's own axes.
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/store/preferences.hpp"
+#include "support/test_world.hpp"
+#include "vehicles/autopilot.hpp"
+#include "vehicles/named_component.hpp"
+
+namespace vw::test {
+namespace {
+
+TEST(HeliAutopilot, TakesOffPicksUpLandsAndTakesOffAgain) {
+    TestWorld w;
+    w.prefs().set_int("CarIndex", 14);
+    w.prefs().set_string("SceneIndex", "Helicopter");
+    ASSERT_TRUE(w.load_scene("Helicopter"));
+    Autopilot& pilot = Autopilot::engage(w.engine());
+    pilot.pickupsPerLanding = 2;
+    w.step_seconds(3);
+    EXPECT_EQ(pilot.flightPhase, "takeoff");
+    float highest = 0;
+    bool landed = false, flew_again = false;
+    for (int i = 0; i < 50 * 100 && !flew_again; ++i) {
+        w.step();
+        highest = std::max(highest, w.object("Chopper").transform().position().y);
+        landed |= pilot.flightPhase == "ground";
+        flew_again = landed && pilot.flightPhase == "cruise";
+    }
+    EXPECT_GT(highest, pilot.cruiseAltitude - 3);
+    EXPECT_GE(pilot.pickupsTaken, 2);
+    EXPECT_GE(pilot.landings, 1);
+    EXPECT_TRUE(flew_again);
+    // The coins it flew through are the run's.
+    Component& run = *w.object("Chopper").get_component(*registry().find("PlayerHandler"));
+    EXPECT_GT(*int_field(run, "totalCoins"), 0);
+    EXPECT_FALSE(*bool_field(run, "gameover"));
+    // The same input a pilot gives.
+    EXPECT_FLOAT_EQ(w.input().get_axis("Vertical"), pilot.throttleAxis);
+    EXPECT_FLOAT_EQ(w.input().get_axis("Horizontal"), pilot.steerAxis);
+    EXPECT_FLOAT_EQ(w.input().get_axis("Mouse Y"), pilot.pitchAxis);
+    EXPECT_EQ(w.engine().log().error_count(), 0);
+}
+
+}  // namespace
+}  // namespace vw::test
