@@ -190,7 +190,7 @@ TEST(Chopper, AMissingDashboardPictureIsLoggedEveryFrameAndOnlyTheDashboardGoes)
     EXPECT_TRUE(has_rect(quads, {25, 25, 200, 50})) << "the readout's button is still drawn";
 }
 
-TEST(Chopper, TheInvertedControlsButtonTogglesItsCaptionButNotTheFlight) {
+TEST(Chopper, TheControlSchemeButtonTogglesItsFlagButNotTheFlight) {
     auto fly = [](bool press) {
         ChopperWorld h(json{{"engineBootTime", 0}, {"demoGUI", true}});
         h.input().set_axis("Vertical", 0.8f);
