@@ -44,5 +44,27 @@ TEST(HeliAutopilot, TakesOffPicksUpLandsAndTakesOffAgain) {
     EXPECT_EQ(w.engine().log().error_count(), 0);
 }
 
+TEST(HeliAutopilot, StartsTheSceneAgainWhenTheBatteryHasRunOut) {
+    TestWorld w;
+    w.prefs().set_int("CarIndex", 17);
+    w.prefs().set_string("SceneIndex", "Helicopter");
+    ASSERT_TRUE(w.load_scene("Helicopter"));
+    Autopilot& pilot = Autopilot::engage(w.engine());
+    w.step_seconds(8);
+    GameObject* first = w.engine().find_with_tag("Player");
+    ASSERT_TRUE(first);
+    const Ref<GameObject> first_run(first);
+    Component& run = *first->get_component(*registry().find("PlayerHandler"));
+    *float_field(run, "totalEnergy") = 0.5f;
+    w.step_seconds(12);  // game over, the end panel at 3.25 s, the restart 2 s later
+    EXPECT_EQ(pilot.runsFinished, 1);
+    GameObject* second = w.engine().find_with_tag("Player");
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(first_run) << "the scene was loaded again";
+    w.step_seconds(6);
+    EXPECT_EQ(pilot.flightPhase, "takeoff");
+    EXPECT_GT(second->transform().position().y, 8) << "flying again";
+}
+
 }  // namespace
 }  // namespace vw::test
