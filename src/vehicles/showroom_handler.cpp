@@ -124,7 +124,9 @@ void ShowroomHandler::on_enable() {
 
 void ShowroomHandler::update() {
     vw::Engine& e = engine();
+    // While the garage is hidden the shop follows it all the same.
     Showroom* room = Showroom::Instance(e);
+    if (!room) room = e.find_object_of_type<Showroom>(true);
     if (!room) {
         if (!showroom_reported_)
             e.log().error(cat(game_object().path(),
