@@ -85,6 +85,13 @@ Rule mode_rules(const ShowroomHandler& shop, const Showroom& room, int index, bo
     return r;
 }
 
+// The live showroom, or a hidden one: the garage may be hidden while the vehicle menu is
+// shown (it opens right after the menu, and closes right after it).
+Showroom* find_showroom(vw::Engine& e) {
+    Showroom* room = Showroom::Instance(e);
+    return room ? room : e.find_object_of_type<Showroom>(true);
+}
+
 void show(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.get()) o->set_active(shown);
 }
@@ -111,10 +118,7 @@ void ShowroomHandler::awake() {
 void ShowroomHandler::on_enable() {
     vw::Engine& e = engine();
     if (!showroomCamera) {
-        // The garage may still be hidden: the vehicle menu opens first.
-        Showroom* room = Showroom::Instance(e);
-        if (!room) room = e.find_object_of_type<Showroom>(true);
-        if (room)
+        if (Showroom* room = find_showroom(e))
             showroomCamera =
                 Ref<Camera>(room->game_object().get_component_in_children<Camera>(true));
     }
@@ -124,9 +128,7 @@ void ShowroomHandler::on_enable() {
 
 void ShowroomHandler::update() {
     vw::Engine& e = engine();
-    // While the garage is hidden the shop follows it all the same.
-    Showroom* room = Showroom::Instance(e);
-    if (!room) room = e.find_object_of_type<Showroom>(true);
+    Showroom* room = find_showroom(e);
     if (!room) {
         if (!showroom_reported_)
             e.log().error(cat(game_object().path(),
