@@ -9,7 +9,6 @@
 namespace vw {
 
 VW_COMPONENT(ExhaustGasses) {
-    t.field("chopperScript", &ExhaustGasses::chopperScript);
     t.field("motorInput", &ExhaustGasses::motorInput);
     t.field("gasses", &ExhaustGasses::gasses);
     t.field("idleWidth", &ExhaustGasses::idleWidth);

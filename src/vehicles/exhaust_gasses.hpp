@@ -13,11 +13,13 @@ struct FieldInfo;
 
 class ExhaustGasses : public Component {
   public:
-    Ref<Component> chopperScript;  // the controller whose motorInput is mirrored
-    float motorInput = 0;          // -1..1, as the controller has it
-    Ref<TrailRenderer> gasses;     // may be unset: the exhaust trail
-    float idleWidth = 0.08f;       // m, the trail's width with the motor at rest
-    float fullWidth = 0.25f;       // m, at full throttle
+    // The controller whose motorInput is mirrored, found at start (any controller type will
+    // do, so it is not a data field).
+    Ref<Component> chopperScript;
+    float motorInput = 0;       // -1..1, as the controller has it
+    Ref<TrailRenderer> gasses;  // may be unset: the exhaust trail
+    float idleWidth = 0.08f;    // m, the trail's width with the motor at rest
+    float fullWidth = 0.25f;    // m, at full throttle
 
     void start() override;
     void update() override;

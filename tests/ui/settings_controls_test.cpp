@@ -16,6 +16,7 @@
 #include "platform/ui/text.hpp"
 #include "support/test_world.hpp"
 #include "ui/fps_display.hpp"
+#include "ui/menu_handler_gameplay.hpp"
 #include "vehicles/car_controller.hpp"
 
 namespace vw {
@@ -230,6 +231,37 @@ TEST(FrameRateMeter, AveragesEachHalfSecondAndShowsOnlyWhenTheSettingIsOn) {
     ASSERT_TRUE(w.click(kGraphics + "/FPS"));
     w.step();
     EXPECT_FALSE(label.active_self());
+}
+
+// The pause panel of a run has the same switches beside it, and its sound button shows the
+// sound's state with its own pictures.
+TEST(InGameSettings, ThePausePanelCarriesTheSwitches) {
+    TestWorld w;
+    ASSERT_TRUE(w.load(R"({"objects": [{"template": "UI/InGameUI"}]})"));
+    w.step();
+    auto& menu = w.component<MenuHandlerGameplay>("InGameUI/Canvas");
+    menu.OptionsMenu();
+    const std::string at = "InGameUI/Canvas/OptionsMenu/Settings/";
+    struct Row {
+        const char* button;
+        const char* key;
+        int value;
+    };
+    for (Row r : {Row{"Tilt", "ControllerType", 1}, Row{"LensFlares", "LensFlares", 1},
+                  Row{"FPS", "ShowFPS", 1}, Row{"Low", "GraphicsQuality", 0},
+                  Row{"Keypad", "ControllerType", 0}}) {
+        SCOPED_TRACE(r.button);
+        ASSERT_TRUE(w.click(at + r.button));
+        w.step();
+        EXPECT_EQ(w.prefs().get_int(r.key), r.value);
+        EXPECT_NE(picture(w, at + r.button).find("_on"), std::string::npos);
+    }
+    EXPECT_EQ(menu.soundSprite->sprite.path, "textures/settings/sound_on");
+    for (const char* want : {"textures/settings/sound_on", "textures/settings/sound_off"}) {
+        ASSERT_TRUE(w.click("InGameUI/Canvas/OptionsMenu/Sound"));  // absent reads as off
+        EXPECT_EQ(menu.soundSprite->sprite.path, want);
+    }
+    EXPECT_TRUE(w.logged_errors().empty());
 }
 
 }  // namespace

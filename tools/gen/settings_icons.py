@@ -96,9 +96,10 @@ def sound_on():
 def sound_off():
     return union(speaker(), rect(0.7, 0.5, 0.13, 0.03, 45), rect(0.7, 0.5, 0.13, 0.03, -45))
 
-def horn():  # a trumpet horn with sound waves
-    return union(rect(0.26, 0.5, 0.08, 0.05), triangle((0.3, 0.5), (0.56, 0.28), (0.56, 0.72)),
-                 ring(0.56, 0.5, 0.16, 0.045, 300, 60), ring(0.56, 0.5, 0.27, 0.045, 305, 55))
+def horn():  # a steering wheel, its hub pressed, with sound waves
+    wheel = union(ring(0.38, 0.5, 0.2, 0.06), circle(0.38, 0.5, 0.08), rect(0.38, 0.5, 0.2, 0.025),
+                  rect(0.38, 0.6, 0.025, 0.1))
+    return union(wheel, ring(0.38, 0.5, 0.33, 0.04, 320, 40), ring(0.38, 0.5, 0.43, 0.04, 325, 35))
 
 def draw(name, sign, tile, ink, holes=None):
     edge = rounded_rect(0.5, 0.5, 0.47, 0.47, 0.14)

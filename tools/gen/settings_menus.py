@@ -6,12 +6,10 @@
 #   python3 tools/gen/settings_menus.py [data_dir]     # data_dir defaults to the repository's data/
 #
 # Every button here works on its own (its own component on its own object), so a panel can be
-# copied anywhere. The options panel keeps the spot at SOUND_SLOT free for the menu's own sound
-# switch, which the copying scene adds as a child named "Sound" bound to its menu controller.
+# copied anywhere. The sound switch is not here: it belongs to each menu's own controller.
 import json, os, sys
 DATA = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 ICON = 96
-SOUND_SLOT = (0, -150)
 PANEL_COLOUR = [0.03, 0.05, 0.09, 0.85]
 
 def rect(pos, size, amin=(0.5, 0.5), amax=None):
@@ -61,8 +59,8 @@ def write(path, obj):
         json.dump(obj, f, indent=1)
         f.write("\n")
 
-options = panel("OptionsMenu", "OPTIONS", [text("Steering", (0, 110), (400, 30), "STEERING", 22, "#cfd8dc")]
-                + steering((-80, 30), (80, 30)) + [text("SoundLabel", (0, -75), (400, 30), "SOUND", 22, "#cfd8dc")])
+options = panel("OptionsMenu", "OPTIONS", [text("Steering", (0, 60), (400, 30), "STEERING", 22, "#cfd8dc")]
+                + steering((-80, -25), (80, -25)), size=(520, 320))
 write("UI/OptionsMenu.json", options)
 write("UI/GraphicsMenu.json", panel("GraphicsMenu", "GRAPHICS", graphics_buttons(70, -100)))
 
