@@ -1,12 +1,14 @@
 #include "ui/menu_handler_main_menu.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <string_view>
 
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/singleton.hpp"
+#include "platform/core/text.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/ui/image.hpp"
@@ -15,6 +17,12 @@
 #include "state/profile_keys.hpp"
 
 namespace vw {
+
+namespace {
+// Taken while the program's statics are set up, before main(): close enough to the launch
+// for the start-up figure the menu reports.
+const auto kLaunched = std::chrono::steady_clock::now();
+}  // namespace
 
 VW_COMPONENT(MenuHandlerMainMenu) {
     using M = MenuHandlerMainMenu;
@@ -104,6 +112,13 @@ void MenuHandlerMainMenu::start() {
 }
 
 void MenuHandlerMainMenu::update() {
+    // The menu's first frame: drawn at its end, and answering taps from the next one on.
+    if (static bool reported = false; !reported) {
+        reported = true;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - kLaunched);
+        engine().log().info(cat("main menu interactive ", ms.count(), " ms after launch"));
+    }
     DisplayingGUI();
     if (engine().input().get_key_down("Escape")) Back();
 }

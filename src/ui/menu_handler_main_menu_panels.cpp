@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/core/engine.hpp"
-#include "platform/core/reflect.hpp"
 #include "platform/store/preferences.hpp"
 #include "state/profile_keys.hpp"
 #include "ui/menu_handler_main_menu.hpp"
+#include "vehicles/showroom.hpp"
 
 namespace vw {
 
@@ -108,15 +108,10 @@ void MenuHandlerMainMenu::ShowroomMenu() {
     }
     show(showroom, true);
     showroomMenuOn = true;
-    // The turntable comes with the vehicles; it is reached by its type's name so that the
-    // menu runs (without a preview) in a scene that has none.
-    if (const TypeInfo* turntable = registry().find("Showroom"))
-        for (Component* c : engine().components())
-            if (c && &c->type() == turntable && c->is_active_and_enabled()) {
-                c->call("SpawnCar");
-                return;
-            }
-    engine().log().info("MenuHandlerMainMenu: no showroom in this scene to show a vehicle on");
+    if (Showroom* turntable = Showroom::Instance(engine()))
+        turntable->SpawnCar();
+    else
+        engine().log().info("MenuHandlerMainMenu: no showroom in this scene to show a vehicle on");
 }
 
 void MenuHandlerMainMenu::EnableBackground() {

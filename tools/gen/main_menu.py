@@ -143,17 +143,20 @@ to_garage = [menu_op("EnableMenu", obj=VEHICLES), menu_op("ShowroomMenu")]
 def card(name, caption, blurb, sprite, x, bindings, tint=WHITE, extra_children=(), extra=(), width=250):
     return ui(name, [rect((0.5, 0.5), (x, -30), (width, 330)), image("card", tint), button(*bindings), *extra], [
         icon("Icon", sprite, (0.5, 1), (0, -100), 110, GOLD),
-        label("Caption", caption, (0.5, 0), (0, 104), (width - 20, 44), 32),
-        label("Blurb", blurb, (0.5, 0), (0, 60), (width - 20, 34), 20, DIM),
+        label("Caption", caption, (0.5, 0), (0, 134), (width - 20, 44), 32),
+        label("Blurb", blurb, (0.5, 0), (0, 96), (width - 20, 34), 20, DIM),
         *extra_children])
 
 
 def price_label(index, price):
-    return ui("Price Label", [rect((0.5, 0.5), (0, 0), (250, 330)), image(color=[0.02, 0.04, 0.1, 0.78]),
+    # Covers the whole card, so a locked mode's own button never gets the touch.
+    return ui("Price Label", [rect((0.5, 0.5), (0, 0), (250, 330)), image("card", [0.1, 0.12, 0.2, 0.75]),
                               button(call("ModeUnlock.Buy", f"{MODES}/Mode{index}/Price Label")),
                               {"type": "ModeUnlock", "levels": {"ref": M}, "modeIndex": index, "price": price}], [
-        icon("Lock", "icon_lock", (0.5, 0.5), (0, 40), 80, GOLD),
-        label("Price", f"UNLOCK  {price}", (0.5, 0.5), (0, -40), (230, 40), 26, GOLD)])
+        icon("Lock", "icon_lock", (1, 1), (-34, -34), 40, GOLD),
+        ui("Price", [rect((0.5, 0), (0, 40), (214, 50)), image("pill", raycast=False)], [
+            icon("Coin", "icon_coin", (0, 0.5), (30, 0), 32, GOLD),
+            label("Amount", f"UNLOCK {price}", (0.5, 0.5), (14, 0), (170, 44), 24, GOLD)])])
 
 
 modes = [("HIGHWAY", "traffic, battery, coins", "icon_car", [menu_op("EnableMenu", obj=f"{M}/HighwayStagesPanel")], None),
@@ -243,10 +246,10 @@ exit_panel = dialog("ExitPanel", "LEAVING?", "Quit Voltway and come back later."
 # ---- top bar ----------------------------------------------------------------------------------
 
 bar = ui("Bar", [rect((0.5, 1), (0, -48), (0, 96), stretch=((0, 1), (1, 1))), image("bar", raycast=False)], [
-    ui("Coins", [rect((0.5, 0.5), (40, 0), (230, 56)), image("pill", raycast=False)], [
+    ui("Coins", [rect((0.5, 0.5), (-120, 0), (230, 56)), image("pill", raycast=False)], [
         icon("Coin", "icon_coin", (0, 0.5), (32, 0), 40, GOLD),
         label("coinsLabel", "0", (0.5, 0.5), (18, 0), (160, 50), 30, WHITE, "middle_right")]),
-    round_button("CoinsBar", "icon_video", (0.5, 0.5), (190, 0), [menu_op("EnableMenu", obj=f"{M}/GetCoinsMenu")],
+    round_button("CoinsBar", "icon_video", (0.5, 0.5), (40, 0), [menu_op("EnableMenu", obj=f"{M}/GetCoinsMenu")],
                  size=60, active=False),
     round_button("Sound", "icon_sound_on", (1, 0.5), (-60, 0), [menu_op("EnableSound")], size=64),
     round_button("Options", "icon_gear", (1, 0.5), (-140, 0), [menu_op("OptionsMenu")], size=64),

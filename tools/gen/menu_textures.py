@@ -185,7 +185,7 @@ icon("power", lambda x, y: union(minus(abs(circle(x, y, 0.5, 0.54, 0.3)) - 0.055
 icon("video", lambda x, y: union(rounded_box(x, y, 0.42, 0.5, 0.28, 0.2, 0.05),
                                  triangle(x, y, [(0.68, 0.5), (0.9, 0.3), (0.9, 0.7)])))
 icon("lock", lambda x, y: union(rounded_box(x, y, 0.5, 0.62, 0.28, 0.22, 0.04),
-                                minus(abs(circle(x, y, 0.5, 0.4, 0.17)) - 0.05, y - 0.42)))
+                                max(abs(circle(x, y, 0.5, 0.4, 0.17)) - 0.05, y - 0.42)))
 # A five-pointed star as three overlapping triangles.
 icon("star", lambda x, y: min(triangle(x, y, [(0.5, 0.08), (0.78, 0.88), (0.06, 0.38)]),
                               triangle(x, y, [(0.5, 0.08), (0.94, 0.38), (0.22, 0.88)]),
