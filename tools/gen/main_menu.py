@@ -227,8 +227,12 @@ get_coins = dialog("GetCoinsMenu", "FREE COINS", "Watch a short video for coins.
 
 
 def settings(name, template, heading, toggle):
+    """A settings panel over a dim layer that keeps the menu beneath from taking taps; its
+    own close button sits on the panel's corner (the bar's button toggles it as well)."""
+    close = round_button("Close", "icon_back", (0.5, 0.5), (250, 200), [menu_op(toggle)], size=60)
     if has_template(template):
-        return {"template": template, "name": name, "active": False}
+        return ui(name, [FULL, image(color=[0.0, 0.0, 0.03, 0.6])],
+                  [{"template": template, "name": "Panel"}, close], active=False)
     return dialog(name, heading, "", [
         wide_button("Close", "CLOSE", (0.5, 0), (0, 70), [menu_op(toggle)], size=(260, 80), sprite="button_blue", color=WHITE)])
 
