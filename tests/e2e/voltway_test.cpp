@@ -347,14 +347,25 @@ TEST_F(Voltway, AProfileThatCannotBeSavedAtQuitIsReportedNotACrash) {
     EXPECT_MENTIONS(r.err, "cannot save");
 }
 
-// The game as a player starts it: the start-up scene hands over to the main menu, a button
-// there starts the test highway behind the loading cover, the autopilot drives, and the
-// pause panel leads back to the menu with the run's coins credited. The same script is run
-// twice: once stopped while paused (to read the run), once through to the menu.
+// The menu's way to a highway map, as a player taps it: play, the highway mode, a map, and
+// the garage opens with the showroom.
+std::string to_garage(const char* map, double t = 0.6) {
+    auto at = [&](double dt) { return std::to_string(t + dt); };
+    return R"({"t": )" + at(0) + R"(, "click": "Menu/PlayBtn"},
+        {"t": )" +
+           at(0.3) + R"(, "click": "Menu/GameModesPanel/Mode0"},
+        {"t": )" +
+           at(0.6) + R"(, "click": "Menu/HighwayStagesPanel/)" + map + R"("},)";
+}
+
+// The game as a player starts it: the start-up scene hands over to the main menu, the menu
+// starts a highway map behind the loading cover, the autopilot drives, and the pause panel
+// leads back to the menu with the run's coins credited. The same script is run twice: once
+// stopped while paused (to read the run), once through to the menu.
 TEST_F(Voltway, FromStartUpThroughAHighwayRunAndBackToTheMainMenu) {
-    write_text(at("flow.json"), R"([
-        {"t": 1.0, "click": {"calls": "MenuSceneLauncher.Launch", "with": "TestHighway"}},
-        {"t": 3.5, "autopilot": true},
+    write_text(at("flow.json"), "[" + to_garage("Town_Highway") + R"(
+        {"t": 2.0, "click": "Menu/VehicleMenu/Start"},
+        {"t": 5.0, "autopilot": true},
         {"t": 15.0, "click": "InGameUI/Canvas/Gameplay/Pause"},
         {"t": 16.0, "click": {"calls": "MenuHandlerGameplay.MainMenu"}}
     ])");
@@ -371,9 +382,9 @@ TEST_F(Voltway, FromStartUpThroughAHighwayRunAndBackToTheMainMenu) {
     ASSERT_EQ(left.status, 0) << left.err;
 
     json p = dump("paused.json");
-    EXPECT_EQ(p["scene"], "TestHighway");
+    EXPECT_EQ(p["scene"], "Town_Highway");
     EXPECT_EQ(p["errors"], 0);
-    EXPECT_EQ(p["profile"]["SceneIndex"], "TestHighway");
+    EXPECT_EQ(p["profile"]["SceneIndex"], "Town_Highway");
     EXPECT_EQ(p["profile"]["PlayerCoins"], 100);  // nothing credited while the run goes on
     EXPECT_EQ(component(p, "InGameUI/Canvas", "MenuHandlerGameplay")["optionsMenuOn"], true);
     json run_state;
@@ -391,7 +402,7 @@ TEST_F(Voltway, FromStartUpThroughAHighwayRunAndBackToTheMainMenu) {
     json d = dump("left.json");
     EXPECT_EQ(d["scene"], "MainMenu");
     EXPECT_EQ(d["errors"], 0);
-    EXPECT_EQ(d["profile"]["SceneIndex"], "TestHighway");
+    EXPECT_EQ(d["profile"]["SceneIndex"], "Town_Highway");
     EXPECT_EQ(d["profile"]["TotalHighwayPlays"], 1);
     EXPECT_EQ(d["profile"]["PlayerCoins"], static_cast<int>(float(100 + coins) + over));
     json ui = component(d, "InGameUI/Canvas", "MenuHandlerGameplay");
@@ -399,6 +410,76 @@ TEST_F(Voltway, FromStartUpThroughAHighwayRunAndBackToTheMainMenu) {
     EXPECT_EQ(object(d, "InGameUI/Canvas/Gameplay")["active"], false);
     EXPECT_EQ(component(d, "InGameUI/Loading", "Animator")["state"], "Revealed");
     EXPECT_EQ(object(d, "InGameUI/Loading/Cover")["active"], false);
+    // The menu the player is back in shows the credited balance.
+    EXPECT_EQ(component(d, "Menu/Bar/Coins/coinsLabel", "Text")["text"],
+              std::to_string(d["profile"]["PlayerCoins"].get<int>()));
+}
+
+// A whole visit: the garage sells the second vehicle for coins, the player selects it and
+// starts, drives flat out until a crash into traffic ends the run, and the game-over panel
+// leads back to the main menu. The profile then holds everything the visit earned and
+// chose. (The autopilot would restart an ended run by itself, so a held throttle drives
+// here: the end panel then waits for the player.)
+TEST_F(Voltway, BuyingAVehicleAndPlayingItToTheEndIsAllKept) {
+    write_text(at("visit.json"), "[" + to_garage("Town_Highway") + R"(
+        {"t": 1.8, "click": "Showroom/Garage/Arrows/Next"},
+        {"t": 2.2, "click": "Menu/VehicleMenu/buyThisVehicle"},
+        {"t": 2.5, "click": "Menu/VehicleMenu/selectButton"},
+        {"t": 2.8, "click": "Menu/VehicleMenu/Start"},
+        {"t": 6.0, "axis": "Vertical", "value": 1},
+        {"t": 35.0, "click": "InGameUI/Canvas/GameOver/MainMenu"}
+    ])");
+    Result r = run({"--headless", "--seed", "3", "--pref", "PlayerCoins=2000", "--profile",
+                    at("visit.db").string(), "--input", at("visit.json").string(), "--frames",
+                    "1900", "--dump", at("visit.json.out").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    json d = dump("visit.json.out");
+    EXPECT_EQ(d["scene"], "MainMenu");
+    EXPECT_EQ(d["errors"], 0);
+    const json& profile = d["profile"];
+    EXPECT_EQ(profile["OwnedCarIndex1"], 1);
+    EXPECT_EQ(profile["CarIndex"], 1);
+    EXPECT_EQ(profile["SceneIndex"], "Town_Highway");
+    EXPECT_EQ(profile["TotalHighwayPlays"], 1);
+    ASSERT_TRUE(profile.contains("TownHighScoe"));
+    const int best = profile["TownHighScoe"].get<int>();
+    EXPECT_GT(best, 0);
+    // 2000 less the vehicle's 1500, plus the run: its score is its coins, credited once.
+    const int coins = profile["PlayerCoins"].get<int>();
+    EXPECT_GE(coins, 500 + best);
+    EXPECT_LT(coins, 500 + best + 200);  // the over-speed coins on top, never a second credit
+    EXPECT_EQ(component(d, "Menu/MainMenuPanel/BestRuns/TownHiscoe", "Text")["text"],
+              std::to_string(best));
+}
+
+// Restart from the pause panel: the same map loads again with the same choice, the coins
+// of the run so far are credited, and the new run counts as a second play.
+TEST_F(Voltway, RestartFromThePausePanelPlaysTheSameMapAgain) {
+    write_text(at("restart.json"), "[" + to_garage("Village_Highway") + R"(
+        {"t": 2.0, "click": "Menu/VehicleMenu/Start"},
+        {"t": 5.0, "autopilot": true},
+        {"t": 12.0, "click": "InGameUI/Canvas/Gameplay/Pause"},
+        {"t": 12.5, "click": "InGameUI/Canvas/OptionsMenu/Restart"}
+    ])");
+    Result r =
+        run({"--headless", "--seed", "5", "--profile", at("r.db").string(), "--input",
+             at("restart.json").string(), "--frames", "800", "--dump", at("r.json").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    json d = dump("r.json");
+    EXPECT_EQ(d["scene"], "Village_Highway");
+    EXPECT_EQ(d["errors"], 0);
+    EXPECT_EQ(d["profile"]["SceneIndex"], "Village_Highway");
+    EXPECT_EQ(d["profile"]["TotalHighwayPlays"], 2);
+    EXPECT_GT(d["profile"]["PlayerCoins"].get<int>(), 0);
+    EXPECT_EQ(component(d, "InGameUI/Canvas", "MenuHandlerGameplay")["optionsMenuOn"], false);
+    EXPECT_EQ(object(d, "InGameUI/Canvas/Gameplay")["active"], true);
+    // A fresh run that is under way: the clock runs again after the paused restart.
+    json run_state;
+    for (const json& o : d["objects"])
+        if (o["components"].contains("PlayerHandler")) run_state = o["components"]["PlayerHandler"];
+    ASSERT_TRUE(run_state.is_object());
+    EXPECT_EQ(run_state["gameover"], false);
+    EXPECT_LT(run_state["totalEnergy"].get<float>(), 100.0f);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@
 #include "state/gui_controller.hpp"
 #include "support/test_world.hpp"
 #include "ui/menu_handler_gameplay.hpp"
-#include "ui/menu_scene_launcher.hpp"
+#include "ui/menu_handler_main_menu.hpp"
+#include "ui/select_scene.hpp"
 
 namespace vw {
 namespace {
@@ -51,9 +52,19 @@ struct Flow {
         w.step(2);
         ASSERT_EQ(scene(), "MainMenu");
     }
+    MenuHandlerMainMenu& main_menu() {
+        MenuHandlerMainMenu* m = MenuHandlerMainMenu::Instance(e());
+        EXPECT_NE(m, nullptr);
+        return *m;
+    }
+    // The test track has no button of its own: chosen as a map button chooses, then started.
+    void choose_and_start(const std::string& scene_name) {
+        main_menu().SelectScene(scene_name);
+        main_menu().StartScene();
+    }
     // From the main menu into the test highway, a second into the run.
     void enter_highway() {
-        ASSERT_TRUE(w.click("Menu/TestHighway"));
+        choose_and_start("TestHighway");
         w.step(kCoverFrames + 1);
         ASSERT_EQ(scene(), "TestHighway");
         w.step_seconds(1);
@@ -186,7 +197,7 @@ TEST(SceneFlow, AStartForASceneThatCannotBeLoadedOpensTheCoverAgain) {
         Flow f;
         f.cold_start();
         f.w.prefs().set_string("SceneIndex", choice);
-        ASSERT_TRUE(f.w.click("Menu/Continue"));
+        f.main_menu().StartScene();
         EXPECT_TRUE(f.covered());
         f.w.clear_log();
         f.w.step(kCoverFrames + 2);
@@ -194,23 +205,26 @@ TEST(SceneFlow, AStartForASceneThatCannotBeLoadedOpensTheCoverAgain) {
         EXPECT_FALSE(f.covered());
         EXPECT_FALSE(f.w.logged_errors().empty());  // the failed load is reported
         // The menu is usable again: the next start goes through.
-        ASSERT_TRUE(f.w.click("Menu/TestHighway"));
+        f.choose_and_start("TestHighway");
         f.w.step(kCoverFrames + 1);
         EXPECT_EQ(f.scene(), "TestHighway");
     }
 }
 
 // Every play scene of the build (one entered with a run layout) can be started from the
-// main menu, so that a map added to data/scenes is not left unreachable.
+// main menu, so that a map added to data/scenes is not left unreachable. The test track is
+// the one scene players are not offered.
 TEST(SceneFlow, TheMainMenuStartsEveryPlaySceneOfTheBuild) {
     Flow f;
     f.cold_start();
     std::vector<std::string> offered;
     std::vector<Button*> buttons;
-    f.e().find_objects_of_type(buttons);
+    f.e().find_objects_of_type(buttons, true);
     for (Button* b : buttons)
         for (const ButtonBinding& bind : b->on_click)
-            if (bind.calls == "MenuSceneLauncher.Launch") offered.push_back(bind.with_text);
+            if (bind.calls == "SelectScene.OnClick" && bind.target)
+                if (auto* choice = bind.target->get_component<SelectScene>())
+                    offered.push_back(choice->sceneName);
     int play_scenes = 0;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(VOLTWAY_DATA_DIR) + "/scenes")) {
@@ -224,6 +238,7 @@ TEST(SceneFlow, TheMainMenuStartsEveryPlaySceneOfTheBuild) {
         if (!plays) continue;
         ++play_scenes;
         const std::string name = entry.path().stem().string();
+        if (name == "TestHighway") continue;
         EXPECT_NE(std::find(offered.begin(), offered.end(), name), offered.end())
             << "no main-menu button starts " << name;
     }

@@ -153,6 +153,49 @@ VEHICLES = [
     ("Helicopter", "Helicopter", "#c62828", "#fafafa", (1.05, 1.05, 1.1), 0, [], "", 0, 0, (17, 6.5, False)),
 ]
 
+# Emergency vehicles: a light bar on the roof whose two groups take turns (LightsSiren), two
+# flashers in the grille for its head-light flash, a projector under the body that lights the
+# road below, and an exhaust whose smoke follows the throttle.
+# name: (group 1 colour, group 2 colour, siren pattern, flash pattern)
+EMERGENCY = {
+    "PD": ("#ff1a1a", "#1a4dff", True, False),
+    "Chief": ("#ff1a1a", "#1a4dff", True, True),
+    "Medic": ("#ff1a1a", "#f4f4ff", True, False),
+}
+
+def emergency_parts(name, w, h, l, ground):
+    one, two, siren, flash = EMERGENCY[name]
+    roof = round(ground - LIFT + h + h * 0.8 + 0.1, 3)
+    cab_z = round(-l * 0.08, 3)
+    nose, tail = round(l / 2 + 0.06, 3), round(-l / 2 - 0.1, 3)
+    def lamp(lname, x, y, z, colour, light_range, rotation=None):
+        node = {"name": lname, "transform": {"position": [round(x, 3), y, z]},
+                "components": [{"type": "Light", "color": colour, "range": light_range, "intensity": 0}]}
+        if rotation:
+            node["transform"]["rotation"] = rotation
+        return node
+    bar = {"name": "Light Bar", "transform": {"position": [0, roof, cab_z]},
+           "components": [{"type": "MeshRenderer", "parts": [
+               {"shape": "box", "size": [round(w * 0.7, 3), 0.12, 0.3], "color": "#202020"},
+               {"shape": "box", "size": [round(w * 0.3, 3), 0.14, 0.26], "position": [round(-w * 0.18, 3), 0.02, 0], "color": one, "emission": one},
+               {"shape": "box", "size": [round(w * 0.3, 3), 0.14, 0.26], "position": [round(w * 0.18, 3), 0.02, 0], "color": two, "emission": two}]}],
+           "children": [lamp("Group 1", -w * 0.18, 0.2, 0, one, 7), lamp("Group 2", w * 0.18, 0.2, 0, two, 7)]}
+    grille_y = round(ground - LIFT + h * 0.45, 3)
+    flashers = [lamp("Grille Flasher L", -w * 0.2, grille_y, nose, "#ffffff", 9, [5, 0, 0]),
+                lamp("Grille Flasher R", w * 0.2, grille_y, nose, "#ffffff", 9, [5, 0, 0])]
+    projector = {"name": "Projector", "transform": {"position": [0, round(ground - LIFT + 0.05, 3), 0]},
+                 "components": [{"type": "Light", "light_type": "spot", "color": two, "range": 3, "intensity": 0.8, "spot_angle": 120},
+                                {"type": "ProjectorRotation"}]}
+    exhaust = {"name": "Exhaust", "transform": {"position": [round(w * 0.3, 3), round(ground - LIFT + 0.15, 3), tail]},
+               "components": [{"type": "TrailRenderer", "time": 0.6, "start_width": 0.08, "end_width": 0.4,
+                               "start_color": [0.55, 0.55, 0.55, 0.35], "end_color": [0.7, 0.7, 0.7, 0]}]}
+    components = [
+        {"type": "LightsSiren", "sirenOn": siren, "flashLightsOn": flash,
+         "lightGroup1": [{"ref": "Light Bar/Group 1"}], "lightGroup2": [{"ref": "Light Bar/Group 2"}],
+         "headLights": [{"ref": "Grille Flasher L"}, {"ref": "Grille Flasher R"}]},
+        {"type": "ExhaustGasses", "gasses": {"ref": "Exhaust"}}]
+    return components, [bar] + flashers + [projector, exhaust]
+
 for kind, b in BASES.items():
     with open(f"{OUT}/Base/{kind}.json", "w") as f:
         json.dump(base_template(kind, b), f, indent=1)
@@ -180,6 +223,10 @@ for name, kind, colour, trim, (sw, sh, sl), torque, gears, drive, maxspeed, mass
                                                        round(l * 0.5, 3), round(-l * 0.08, 3), b["ground"], colour, trim)},
         tuned,
         {"type": "VehicleCameraConfig", "distance": cam[0], "height": cam[1], "reverseCam": cam[2]}]}
+    if name in EMERGENCY:
+        extra_components, extra_children = emergency_parts(name, w, h, l, b["ground"])
+        variant["components"] += extra_components
+        variant["children"] = extra_children
     with open(f"{OUT}/{name}.json", "w") as f:
         json.dump(variant, f, indent=1)
         f.write("\n")

@@ -1,5 +1,6 @@
 #include "platform/render/frame_view.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/camera.hpp"
@@ -52,11 +53,22 @@ Mat4 inverse(const Mat4& a) {
     return r;
 }
 
+// The player's quality level caps what the scene asks for.
+SceneLook limited(SceneLook look, const RenderQuality* quality) {
+    if (!quality) return look;
+    const QualityLimits q = quality->limits();
+    look.render_scale = std::min(look.render_scale, q.render_scale);
+    if (q.draw_distance > 0 && (look.draw_distance <= 0 || q.draw_distance < look.draw_distance))
+        look.draw_distance = q.draw_distance;
+    look.max_lights = std::min(look.max_lights, q.max_lights);
+    return look;
+}
+
 }  // namespace
 
-SceneLook SceneLook::of(const RenderSettings* s) {
+SceneLook SceneLook::of(const RenderSettings* s, const RenderQuality* quality) {
     SceneLook look;
-    if (!s) return look;
+    if (!s) return limited(look, quality);
     look.sky = s->sky_color;
     look.horizon = s->horizon_color;
     look.ambient = s->ambient_color;
@@ -71,7 +83,7 @@ SceneLook SceneLook::of(const RenderSettings* s) {
     }
     look.render_scale = std::clamp(s->render_scale, 0.25f, 1.0f);
     look.draw_distance = std::max(s->draw_distance, 0.0f);
-    return look;
+    return limited(look, quality);
 }
 
 FrameView::FrameView(const Camera& camera, float draw_distance, int w, int h)

@@ -8,6 +8,7 @@ namespace vw {
 
 class Camera;
 class RenderSettings;
+class RenderQuality;
 
 struct SceneLook {
     Color sky{0.32f, 0.52f, 0.86f, 1};
@@ -17,8 +18,10 @@ struct SceneLook {
     Color fog_color{};
     float render_scale = 1;
     float draw_distance = 0;
+    int max_lights = 64;  // point and spot lights per camera
 
-    static SceneLook of(const RenderSettings* settings);  // defaults when null
+    // Defaults when null; the quality level, when there is one, caps the scene's values.
+    static SceneLook of(const RenderSettings* settings, const RenderQuality* quality = nullptr);
 };
 
 struct FrameView {

@@ -53,7 +53,7 @@ void LightSet::add(const Light& l) {
     }
 }
 
-void LightSet::choose(const std::vector<Light*>& lights, const FrameView& view) {
+void LightSet::choose(const std::vector<Light*>& lights, const FrameView& view, int max_lights) {
     sun_count = 0;
     // Slots without a sun shine black (the shader always reads them all).
     std::memset(sun_direction, 0, sizeof sun_direction);
@@ -72,10 +72,11 @@ void LightSet::choose(const std::vector<Light*>& lights, const FrameView& view) 
         candidates_.emplace_back(l->intensity / ((1 + gap) * (1 + gap)), l);
     }
     auto stronger = [](const auto& a, const auto& b) { return a.first > b.first; };
-    if (candidates_.size() > static_cast<std::size_t>(kMaxCandidates)) {
-        std::nth_element(candidates_.begin(), candidates_.begin() + kMaxCandidates,
-                         candidates_.end(), stronger);
-        candidates_.resize(kMaxCandidates);
+    const int keep = std::clamp(max_lights, 0, kMaxCandidates);
+    if (candidates_.size() > static_cast<std::size_t>(keep)) {
+        std::nth_element(candidates_.begin(), candidates_.begin() + keep, candidates_.end(),
+                         stronger);
+        candidates_.resize(keep);
     }
     // Strongest first, so that a draw reached by too many keeps the ones that matter.
     std::sort(candidates_.begin(), candidates_.end(), stronger);

@@ -30,7 +30,9 @@ struct LightSet {
     // 8-bit colour (a dim brake light fades out well inside its range).
     float reach[kMaxCandidates];
 
-    void choose(const std::vector<Light*>& lights, const FrameView& view);
+    // At most `max_lights` point and spot lights (the player's quality level).
+    void choose(const std::vector<Light*>& lights, const FrameView& view,
+                int max_lights = kMaxCandidates);
     // Bits of the candidates whose reach touches a sphere, at most shaders::kMaxLights of
     // them (the strongest).
     std::uint64_t reaching(Vec3 centre, float radius) const;

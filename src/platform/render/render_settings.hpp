@@ -3,6 +3,8 @@
 // smooth: the render scale (the world is drawn at that fraction of the window's
 // resolution and scaled up; the UI stays sharp) and the draw distance. The first active
 // one in the loaded scenes counts; without one, the defaults below.
+#include <vector>
+
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/reflect.hpp"
@@ -26,6 +28,31 @@ class RenderSettings : public Component {
 
     float render_scale = 1;   // 0.25..1
     float draw_distance = 0;  // metres; 0: as far as each camera sees
+};
+
+VW_ENUM(QualityLevel, low, medium, high);
+
+// What one quality level allows: the renderer takes the lower render scale and the nearer
+// draw distance of this and the scene's look, and lights no more than max_lights point and
+// spot lights per camera (the strongest and nearest).
+struct QualityLimits {
+    float render_scale = 1;   // 0.25..1
+    float draw_distance = 0;  // metres; 0: no limit
+    int max_lights = 64;      // 0..64
+};
+
+// The player's quality level, kept on an object that lives through every scene. The first
+// active one counts; without one, nothing is limited. The lists hold one value per level,
+// low first.
+class RenderQuality : public Component {
+  public:
+    QualityLevel level = QualityLevel::high;
+    std::vector<float> render_scales{0.6f, 0.8f, 1.0f};
+    std::vector<float> draw_distances{220, 450, 0};
+    std::vector<int> max_lights{6, 20, 64};
+
+    // The limits of `level`; a list too short for it limits nothing there.
+    QualityLimits limits() const;
 };
 
 }  // namespace vw

@@ -77,7 +77,7 @@ void Renderer::read_pixels(std::vector<std::uint8_t>& rgba, int& w, int& h) cons
 void Renderer::draw_world() {
     Passes& p = *passes_;
     p.lists.collect(engine_);
-    const SceneLook look = SceneLook::of(p.lists.settings);
+    const SceneLook look = SceneLook::of(p.lists.settings, p.lists.quality);
 
     int tw = width_, th = height_;
     if (look.render_scale < 0.999f) {
@@ -121,7 +121,7 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, b
                         : cam.clear_flags == CameraClear::solid_color ? &cam.background
                                                                       : nullptr;
     p.target.clear(fill, true, cam.clear_flags != CameraClear::nothing);
-    p.lights.choose(p.lists.lights, view);
+    p.lights.choose(p.lists.lights, view, look.max_lights);
     p.mesh.prepare(cam, view, p.lists, p.lights, p.meshes);
     p.target.bind_scene();
     p.mesh.draw_opaque(view, p.lights, look, p.meshes);

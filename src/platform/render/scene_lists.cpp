@@ -20,6 +20,7 @@ void SceneLists::collect(const Engine& engine) {
     trails.clear();
     flares.clear();
     settings = nullptr;
+    quality = nullptr;
     // Comparing registered types is a pointer test; a cast per component per type would
     // cost far more over thousands of components.
     const TypeInfo* camera_t = &type_of<Camera>();
@@ -28,6 +29,7 @@ void SceneLists::collect(const Engine& engine) {
     const TypeInfo* trail_t = &type_of<TrailRenderer>();
     const TypeInfo* flare_t = &type_of<LensFlare>();
     const TypeInfo* settings_t = &type_of<RenderSettings>();
+    const TypeInfo* quality_t = &type_of<RenderQuality>();
     for (Component* c : engine.components()) {
         if (!c || !c->is_active_and_enabled()) continue;
         const TypeInfo* t = &c->type();
@@ -43,6 +45,8 @@ void SceneLists::collect(const Engine& engine) {
             flares.push_back(static_cast<LensFlare*>(c));
         else if (t == settings_t && !settings)
             settings = static_cast<RenderSettings*>(c);
+        else if (t == quality_t && !quality)
+            quality = static_cast<RenderQuality*>(c);
     }
     // By depth, ties in creation order; an insertion sort, as there are few cameras and a
     // stable sort would want memory of its own every frame.

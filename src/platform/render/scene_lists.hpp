@@ -12,6 +12,7 @@ class Light;
 class TrailRenderer;
 class LensFlare;
 class RenderSettings;
+class RenderQuality;
 
 struct SceneLists {
     std::vector<Camera*> cameras;  // by depth, lowest first
@@ -20,6 +21,7 @@ struct SceneLists {
     std::vector<TrailRenderer*> trails;
     std::vector<LensFlare*> flares;
     RenderSettings* settings = nullptr;
+    RenderQuality* quality = nullptr;
 
     void collect(const Engine& engine);
 };

@@ -1,0 +1,15 @@
+#pragma once
+// On the showroom's select button: hands the vehicle on show to the main menu, which
+// stores it as the player's choice. A vehicle the player does not own, or that the chosen
+// mode does not allow, is refused (its button is hidden then; this holds for a click that
+// lands in the same frame as a change of vehicle too).
+#include "platform/core/component.hpp"
+
+namespace vw {
+
+class SelectCar : public Component {
+  public:
+    void SelectedCar();
+};
+
+}  // namespace vw

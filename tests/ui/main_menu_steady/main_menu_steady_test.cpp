@@ -1,0 +1,59 @@
+// The main menu left open allocates nothing per frame: the coin labels, the best runs and
+// the daily reward's countdown (which changes every second) are kept up to date in place.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/store/preferences.hpp"
+#include "platform/ui/text.hpp"
+#include "support/test_world.hpp"
+#include "ui/daily_reward.hpp"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace vw {
+namespace {
+
+TEST(MainMenuSteady, AnOpenMenuWithTheRewardCountingDownAllocatesNothing) {
+    test::TestWorld w;
+    w.prefs().set_int("PlayerCoins", 2500);
+    ASSERT_TRUE(w.load_scene("Startup"));
+    w.step(3);
+    ASSERT_EQ(w.engine().active_scene_name(), "MainMenu");
+    ASSERT_TRUE(w.click("Menu/MainMenuPanel/DailyReward"));  // claimed: the countdown runs
+    w.step(60);
+    const std::string before = w.component<Text>("Menu/MainMenuPanel/DailyReward/Countdown").text;
+
+    g_allocations = 0;
+    g_counting = true;
+    // The countdown follows the wall clock, which a headless run outpaces: the claim is
+    // moved back a second at a time instead, for three new countdown texts.
+    auto& reward = w.component<DailyReward>("Menu/MainMenuPanel/DailyReward");
+    for (int s = 0; s < 3; ++s) {
+        reward.lastRewarded -= 10'000'000;
+        w.step(50);
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_NE(w.component<Text>("Menu/MainMenuPanel/DailyReward/Countdown").text, before);
+}
+
+}  // namespace
+}  // namespace vw

@@ -1,0 +1,293 @@
+// The main menu as the game ships it: first-launch values, one panel at a time, the back
+// key, the options and graphics toggles, the sound switch it shares with the in-game menu,
+// the coin labels, the choices it stores and the ad manager it asks for videos.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_listener.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/reflect.hpp"
+#include "platform/input/input.hpp"
+#include "platform/store/preferences.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+#include "support/test_world.hpp"
+#include "ui/menu_handler_gameplay.hpp"
+#include "ui/menu_handler_main_menu.hpp"
+
+namespace vw {
+
+// Stands in for the ad manager: counts what the menu asks of it.
+class CountingAds : public Component {
+  public:
+    int interstitials = 0;
+    int videos = 0;
+    void ShowInterstitial() { ++interstitials; }
+    void ShowRewardedVideo() { ++videos; }
+};
+VW_COMPONENT(CountingAds) {
+    t.op("ShowInterstitial", &CountingAds::ShowInterstitial);
+    t.op("ShowRewardedVideo", &CountingAds::ShowRewardedVideo);
+}
+
+namespace {
+
+using test::TestWorld;
+
+struct Menu {
+    TestWorld w;
+    MenuHandlerMainMenu* m = nullptr;
+
+    // From the start-up scene, as the game starts; `before` runs on the profile first.
+    template <class Prep>
+    explicit Menu(Prep before) {
+        before(w.prefs());
+        enter();
+    }
+    Menu() : Menu([](Preferences&) {}) {}
+
+    void enter() {
+        EXPECT_TRUE(w.load_scene("Startup"));
+        w.step(3);
+        EXPECT_EQ(w.engine().active_scene_name(), "MainMenu");
+        m = MenuHandlerMainMenu::Instance(w.engine());
+        ASSERT_NE(m, nullptr);
+    }
+    bool on(const Ref<GameObject>& o) { return o && o->active_self(); }
+    std::vector<Ref<GameObject>*> panels() {
+        return {&m->MainMenuPanel,      &m->optionsMenu,       &m->graphicsMenu,
+                &m->GameModesPanel,     &m->selectVehicleMenu, &m->FreeRideStagesPanel,
+                &m->HighwayStagesPanel, &m->getCoinsMenu};
+    }
+    // The one panel among the eight that is shown, or null when none or several are.
+    GameObject* shown_panel() {
+        GameObject* only = nullptr;
+        for (Ref<GameObject>* p : panels())
+            if (on(*p)) {
+                if (only) return nullptr;
+                only = p->get();
+            }
+        return only;
+    }
+};
+
+TEST(MainMenu, FirstStartSeedsTheProfileAndFillsTheLabels) {
+    Menu f;
+    EXPECT_EQ(f.w.prefs().get_int("PlayerCoins"), 0);
+    EXPECT_EQ(f.w.prefs().get_int("PlayerVolume"), 1);
+    EXPECT_TRUE(f.m->soundsOn);
+    EXPECT_EQ(f.m->coinsLabel->text, "0");
+    EXPECT_EQ(f.m->CoinsLabeGarage->text, "0");
+    for (Ref<Text>* best :
+         {&f.m->TownHiscoe, &f.m->VillageHiscore, &f.m->DesertHiscore, &f.m->JungleHiscore})
+        EXPECT_EQ((*best)->text, "0");
+    EXPECT_EQ(f.shown_panel(), f.m->MainMenuPanel.get());
+    // The scene's own start state of the two bar buttons.
+    EXPECT_TRUE(f.on(f.m->PlayBtn));
+    EXPECT_FALSE(f.on(f.m->CoinsBar));
+    EXPECT_TRUE(f.w.logged_errors().empty()) << f.w.logged_errors().front();
+}
+
+TEST(MainMenu, StoredScoresAndBalanceShowAndTheLabelsFollowTheBalance) {
+    Menu f([](Preferences& p) {
+        p.set_int("PlayerCoins", 2500);
+        p.set_int("TownHighScoe", 1858);
+        p.set_int("JungleHighScoe", 42);
+    });
+    EXPECT_EQ(f.m->coinsLabel->text, "2500");
+    EXPECT_EQ(f.m->TownHiscoe->text, "1858");
+    EXPECT_EQ(f.m->VillageHiscore->text, "0");
+    EXPECT_EQ(f.m->JungleHiscore->text, "42");
+    f.m->EarnVirtualItem(false);
+    f.w.step();
+    EXPECT_EQ(f.m->coinsLabel->text, "2500");
+    f.m->EarnVirtualItem(true);
+    f.w.step();
+    EXPECT_EQ(f.w.prefs().get_int("PlayerCoins"), 4000);
+    EXPECT_EQ(f.m->coinsLabel->text, "4000");
+    EXPECT_EQ(f.m->CoinsLabeGarage->text, "4000");
+}
+
+TEST(MainMenu, EnableMenuShowsExactlyOnePanelAndSetsTheBarToMatch) {
+    Menu f;
+    for (Ref<GameObject>* panel : f.panels()) {
+        SCOPED_TRACE((*panel)->path());
+        f.m->OptionsMenu();  // something else open first
+        f.m->EnableMenu(panel->get());
+        EXPECT_EQ(f.shown_panel(), panel->get());
+        const bool main = panel == &f.m->MainMenuPanel;
+        const bool garage = panel == &f.m->selectVehicleMenu;
+        EXPECT_EQ(f.on(f.m->PlayBtn), main);
+        EXPECT_EQ(f.on(f.m->CoinsBar), !main);
+        EXPECT_EQ(f.on(f.m->Bar), !garage);
+        EXPECT_EQ(f.on(f.m->Background), !garage);
+        EXPECT_FALSE(f.on(f.m->ShopBtn));
+        for (Ref<GameObject>* b : {&f.m->playGamesBtn, &f.m->LBBtn, &f.m->AchvBtn, &f.m->BackBtn})
+            EXPECT_TRUE(f.on(*b));
+        EXPECT_FALSE(f.on(f.m->showroom));  // only the showroom switch moves it
+    }
+}
+
+TEST(MainMenu, BackRetracesTheWayForward) {
+    struct Row {
+        const char* from;
+        const char* scene;
+        const char* to;  // "exit" for the quit confirmation, "" when nothing changes
+        bool toggles_showroom;
+    };
+    const Row rows[] = {
+        {"main", "", "exit", false},
+        {"modes", "", "main", false},
+        {"highway", "Town_Highway", "modes", false},
+        {"freeride", "Town_FreeRide", "modes", false},
+        {"garage", "Arena", "modes", true},
+        {"garage", "Helicopter", "modes", true},
+        {"garage", "Village_FreeRide", "freeride", true},
+        {"garage", "Jungle_Highway", "highway", true},
+        {"garage", "", "", false},
+        {"garage", "Nowhere", "", false},
+        {"coins", "", "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.from) + " / " + row.scene);
+        Menu f;
+        auto panel = [&](std::string_view n) -> GameObject* {
+            if (n == "main") return f.m->MainMenuPanel.get();
+            if (n == "modes") return f.m->GameModesPanel.get();
+            if (n == "highway") return f.m->HighwayStagesPanel.get();
+            if (n == "freeride") return f.m->FreeRideStagesPanel.get();
+            if (n == "garage") return f.m->selectVehicleMenu.get();
+            return f.m->getCoinsMenu.get();
+        };
+        f.w.prefs().set_string("SceneIndex", row.scene);
+        f.m->EnableMenu(panel(row.from));
+        f.m->ShowroomMenu();  // open, as the way into the garage leaves it
+        // The device's back key, as a player presses it.
+        f.w.input().tap_key("Escape");
+        f.w.step();
+        const std::string to = row.to;
+        if (to == "exit")
+            EXPECT_TRUE(f.on(f.m->ExitPanel));
+        else
+            EXPECT_FALSE(f.on(f.m->ExitPanel));
+        EXPECT_EQ(f.shown_panel(), to.empty() || to == "exit" ? panel(row.from) : panel(to));
+        EXPECT_EQ(f.m->showroomMenuOn, !row.toggles_showroom);
+        EXPECT_EQ(f.on(f.m->showroom), f.m->showroomMenuOn);
+    }
+}
+
+TEST(MainMenu, OptionsAndGraphicsMenusAreNeverOpenTogether) {
+    Menu f;
+    // Each step: the call, then whether options and graphics are open.
+    const struct {
+        bool graphics;
+        bool options_open, graphics_open;
+    } steps[] = {{false, true, false},  {true, false, true}, {false, true, false},
+                 {false, false, false}, {true, false, true}, {true, false, false}};
+    for (const auto& s : steps) {
+        s.graphics ? f.m->GraphicsMenu() : f.m->OptionsMenu();
+        EXPECT_EQ(f.on(f.m->optionsMenu), s.options_open);
+        EXPECT_EQ(f.m->optionsMenuOn, s.options_open);
+        EXPECT_EQ(f.on(f.m->graphicsMenu), s.graphics_open);
+        EXPECT_EQ(f.m->graphicsMenuOn, s.graphics_open);
+    }
+    // Opened and then hidden by a panel change, one press opens it again.
+    f.m->OptionsMenu();
+    f.m->EnableMenu(f.m->GameModesPanel.get());
+    f.m->OptionsMenu();
+    EXPECT_TRUE(f.on(f.m->optionsMenu));
+}
+
+TEST(MainMenu, TheSoundSwitchIsTheOneTheInGameMenuUses) {
+    Menu f;
+    Engine& e = f.w.engine();
+    ASSERT_TRUE(f.w.click("Menu/Bar/Sound"));
+    EXPECT_EQ(f.w.prefs().get_int("PlayerVolume"), 0);
+    EXPECT_FLOAT_EQ(AudioListener::volume(e), 0);
+    EXPECT_FALSE(f.m->soundsOn);
+    EXPECT_EQ(f.m->soundSprite->sprite, f.m->soundsOFFSprite);
+
+    // Switched back on inside a run's menu, the main menu's next visit shows it on.
+    MenuHandlerGameplay* in_game = MenuHandlerGameplay::Instance(e);
+    ASSERT_NE(in_game, nullptr);
+    in_game->EnableSound();
+    EXPECT_EQ(f.w.prefs().get_int("PlayerVolume"), 1);
+    ASSERT_TRUE(e.load_scene("MainMenu"));
+    f.w.step(2);
+    f.m = MenuHandlerMainMenu::Instance(e);
+    EXPECT_TRUE(f.m->soundsOn);
+    EXPECT_EQ(f.m->soundSprite->sprite, f.m->soundsONSprite);
+    EXPECT_FLOAT_EQ(AudioListener::volume(e), 1);
+
+    // And off again from the in-game menu: the menu starts silent.
+    in_game->EnableSound();
+    ASSERT_TRUE(e.load_scene("MainMenu"));
+    f.w.step(2);
+    f.m = MenuHandlerMainMenu::Instance(e);
+    EXPECT_FALSE(f.m->soundsOn);
+    EXPECT_EQ(f.m->soundSprite->sprite, f.m->soundsOFFSprite);
+    EXPECT_FLOAT_EQ(AudioListener::volume(e), 0);
+}
+
+TEST(MainMenu, TheMapButtonsStoreTheChoiceAndOpenTheGarageWithTheShowroom) {
+    Menu f;
+    ASSERT_TRUE(f.w.click("Menu/PlayBtn"));
+    EXPECT_EQ(f.shown_panel(), f.m->GameModesPanel.get());
+    ASSERT_TRUE(f.w.click("Menu/GameModesPanel/Mode0"));
+    EXPECT_EQ(f.shown_panel(), f.m->HighwayStagesPanel.get());
+    ASSERT_TRUE(f.w.click("Menu/HighwayStagesPanel/Desert_Highway"));
+    EXPECT_EQ(f.w.prefs().get_string("SceneIndex"), "Desert_Highway");
+    EXPECT_EQ(f.shown_panel(), f.m->selectVehicleMenu.get());
+    EXPECT_TRUE(f.m->showroomMenuOn);
+    EXPECT_TRUE(f.on(f.m->showroom));
+    f.m->SelectCar(3);
+    EXPECT_EQ(f.w.prefs().get_int("CarIndex"), 3);
+    // Back to the map choice closes the showroom.
+    ASSERT_TRUE(f.w.click("Menu/BackBtn"));
+    EXPECT_EQ(f.shown_panel(), f.m->HighwayStagesPanel.get());
+    EXPECT_FALSE(f.on(f.m->showroom));
+}
+
+TEST(MainMenu, VideosAndInterstitialsGoToTheAdsManagerWhenThereIsOne) {
+    for (bool with_ads : {false, true}) {
+        SCOPED_TRACE(with_ads);
+        Menu f;
+        Engine& e = f.w.engine();
+        CountingAds* ads = nullptr;
+        if (with_ads) {
+            GameObject& holder = e.create_object("AdsManager");
+            e.dont_destroy_on_load(holder);
+            ads = &holder.add_component<CountingAds>();
+        }
+        f.w.clear_log();
+        f.m->WatchAd();
+        f.w.prefs().set_string("SceneIndex", "Town_Highway");
+        f.m->StartScene();
+        f.m->StartScene();  // a second press while the cover closes starts nothing
+        if (ads) {
+            EXPECT_EQ(ads->videos, 1);
+            EXPECT_EQ(ads->interstitials, 1);
+        }
+        EXPECT_TRUE(f.w.logged_errors().empty()) << f.w.logged_errors().front();
+        EXPECT_EQ(f.m->selectedLevelName, "Town_Highway");
+        EXPECT_EQ(f.w.prefs().get_int("PlayerCoins"), 0);  // the video's coins come from the ads
+    }
+}
+
+TEST(MainMenu, QuitAsksFirstAndStayCloses) {
+    Menu f;
+    ASSERT_TRUE(f.w.click("Menu/MainMenuPanel/Quit"));
+    EXPECT_TRUE(f.on(f.m->ExitPanel));
+    ASSERT_TRUE(f.w.click("Menu/ExitPanel/Dialog/No"));
+    EXPECT_FALSE(f.on(f.m->ExitPanel));
+    EXPECT_FALSE(f.w.engine().quit_requested());
+    f.w.input().tap_key("Escape");
+    f.w.step();
+    ASSERT_TRUE(f.w.click("Menu/ExitPanel/Dialog/Yes"));
+    EXPECT_TRUE(f.w.engine().quit_requested());
+}
+
+}  // namespace
+}  // namespace vw
