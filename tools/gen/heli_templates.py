@@ -139,6 +139,13 @@ def controller():
     return c
 
 
+def exhaust(h, l):
+    # Turbine smoke behind the cabin top; it thickens with the collective.
+    return {"name": "Exhaust", "transform": {"position": [0, round(h * 0.9, 3), round(-l * 0.3, 3)]},
+            "components": [{"type": "TrailRenderer", "time": 0.8, "start_width": 0.1, "end_width": 0.6,
+                            "start_color": [0.5, 0.5, 0.5, 0.3], "end_color": [0.7, 0.7, 0.7, 0]}]}
+
+
 def template(name, colour, trim, scale, camera):
     w, h, l = (BODY[0] * scale[0], BODY[1] * scale[1], BODY[2] * scale[2])
     return {"name": name, "tag": "Player", "layer": "Vehicle", "components": [
@@ -149,7 +156,8 @@ def template(name, colour, trim, scale, camera):
         controller(),
         {"type": "ChopperSledge", "col": {"ref": "Sledge Wheels/FL"}, "sledge": {"ref": "Sledge"}},
         {"type": "VehicleCameraConfig", "distance": camera[0], "height": camera[1], "reverseCam": camera[2]},
-    ], "children": [node("COM", (0, h * 0.35, 0)),
+        {"type": "ExhaustGasses", "gasses": {"ref": "Exhaust"}},
+    ], "children": [node("COM", (0, h * 0.35, 0)), exhaust(h, l),
                      node("Tail Boom", (0, h * 0.7, -l / 2 - 1.2), [{"type": "BoxCollider", "size": [0.3, 0.35, 3.0]}])]
         + rotors() + [sledge_wheels(), sledge()] + landing_lights(w, l)}
 
