@@ -1,0 +1,62 @@
+#pragma once
+// The navigation system: an engine system that holds the scene's navigation mesh and moves
+// every navigation agent's plan on once per physics step, after the components' own steps:
+// each agent is put where its object now is (kept on the mesh), its destination is planned
+// to when it has moved, and its desired velocity is worked out, bent around the agents near
+// it.
+//
+// The host owns it and registers it with engine.add_system(); agents and surfaces find it
+// with engine.system<NavSystem>().
+#include <memory>
+#include <vector>
+
+#include "platform/core/system.hpp"
+#include "platform/core/values.hpp"
+#include "platform/nav/nav_mesh.hpp"
+
+namespace vw {
+
+class Engine;
+class NavMeshAgent;
+namespace nav {
+struct CrowdImpl;
+}
+
+class NavSystem final : public EngineSystem {
+  public:
+    explicit NavSystem(Engine& engine);
+    ~NavSystem() override;
+    NavSystem(const NavSystem&) = delete;
+    NavSystem& operator=(const NavSystem&) = delete;
+
+    // Replaces the mesh with one of the loaded scenes' static colliders on `layers`. False,
+    // with the reason logged, when nothing walkable came out (agents then report no velocity).
+    bool build(LayerMask layers, const NavBuildSettings& settings);
+    // The same from geometry given directly (tools, tests).
+    bool build(const NavGeometry& geometry, const NavBuildSettings& settings);
+    const NavMesh& mesh() const { return mesh_; }
+    // Wall time of the last build, milliseconds.
+    double last_build_ms() const { return last_build_ms_; }
+    std::size_t agent_count() const { return agents_.size(); }
+
+    void add_agent(NavMeshAgent& agent);
+    void remove_agent(NavMeshAgent& agent);
+
+    // EngineSystem
+    void physics_step(float dt) override;
+    void scene_unloading() override;
+
+  private:
+    void make_crowd();
+    void place(NavMeshAgent& agent);
+    void plan(NavMeshAgent& agent);
+    void read_back(NavMeshAgent& agent);
+
+    Engine& engine_;
+    NavMesh mesh_;
+    std::unique_ptr<nav::CrowdImpl> crowd_;
+    std::vector<NavMeshAgent*> agents_;
+    double last_build_ms_ = 0;
+};
+
+}  // namespace vw

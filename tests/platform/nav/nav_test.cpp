@@ -1,0 +1,112 @@
+// The navigation mesh built from scene colliders, its path queries, and agents that follow
+// their objects and report the velocity towards their destination.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/nav/nav_agent.hpp"
+#include "platform/nav/nav_mesh.hpp"
+#include "platform/nav/nav_system.hpp"
+#include "support/test_world.hpp"
+
+namespace vw::test {
+namespace {
+
+// A 40 m floor with a wall across its middle that leaves a way round at the +x end, and a
+// trigger that must not count as floor.
+const char* kFloorWithWall = R"({"objects": [
+  {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
+   "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+  {"name": "Wall", "transform": {"position": [-4, 1, 0]},
+   "components": [{"type": "BoxCollider", "size": [32, 2, 1]}]},
+  {"name": "Zone", "transform": {"position": [0, 10, 0]},
+   "components": [{"type": "BoxCollider", "is_trigger": true, "size": [40, 1, 40]}]},
+  {"name": "Navigation", "components": [{"type": "NavMeshSurface", "agent_radius": 0.6}]},
+  {"name": "Walker", "transform": {"position": [-10, 0.5, -10]},
+   "components": [{"type": "NavMeshAgent", "radius": 1, "speed": 1, "height": 1}]}
+]})";
+
+float path_length(Vec3 from, const std::vector<Vec3>& corners) {
+    float total = 0;
+    for (const Vec3& c : corners) {
+        total += distance(from, c);
+        from = c;
+    }
+    return total;
+}
+
+class Nav : public ::testing::Test {
+  protected:
+    TestWorld world;
+    void SetUp() override {
+        ASSERT_TRUE(world.load(kFloorWithWall));
+        world.step();  // the surface builds on its first frame
+    }
+    const NavMesh& mesh() { return world.host().nav().mesh(); }
+    NavMeshAgent& walker() { return world.component<NavMeshAgent>("Walker"); }
+};
+
+TEST_F(Nav, PathsGoRoundTheWallAndOffMeshPointsHaveNone) {
+    ASSERT_FALSE(mesh().empty());
+    EXPECT_GT(mesh().polygon_count(), 0);
+    std::vector<Vec3> corners;
+    const Vec3 from{-10, 0, -10}, to{-10, 0, 10};
+    ASSERT_TRUE(mesh().find_path(from, to, corners));
+    // Straight through is 20 m; round the wall's end at x = 12 is far longer.
+    EXPECT_GT(path_length(from, corners), 40);
+    EXPECT_NEAR(corners.back().x, to.x, 0.3f);
+    EXPECT_NEAR(corners.back().z, to.z, 0.3f);
+
+    Vec3 out;
+    EXPECT_TRUE(mesh().nearest_point({5, 0.3f, 5}, {1, 2, 1}, out));
+    EXPECT_NEAR(out.y, 0, 0.3f);                                                 // on the floor
+    EXPECT_FALSE(mesh().nearest_point({0, 0, 80}, {2, 2, 2}, out));              // beyond the floor
+    EXPECT_FALSE(mesh().nearest_point({-4, 2.2f, 0}, {0.2f, 0.3f, 0.2f}, out));  // wall top
+}
+
+TEST_F(Nav, AgentsWantToGoRoundTowardsTheirDestination) {
+    NavMeshAgent& a = walker();
+    world.step();
+    EXPECT_TRUE(a.on_nav_mesh());
+    EXPECT_EQ(a.desired_velocity().length(), 0);  // no destination yet
+
+    a.set_destination({-10, 0, 10});
+    world.step(10);
+    const Vec3 v = a.desired_velocity();
+    EXPECT_NEAR(v.length(), 1, 0.05f);  // the agent's speed
+    // The way round starts towards +x, along the wall, not straight at the destination.
+    EXPECT_GT(v.x, 0.8f);
+
+    // The agent stays with its object: moved beside the goal, it wants to go straight there.
+    a.game_object().transform().set_position({-10, 0.5f, 7});
+    world.step(10);
+    EXPECT_GT(a.desired_velocity().z, 0.5f);
+
+    // Off the mesh it reports nothing, and picks up again once back on.
+    a.game_object().transform().set_position({0, 0, 90});
+    world.step();
+    EXPECT_FALSE(a.on_nav_mesh());
+    EXPECT_EQ(a.desired_velocity().length(), 0);
+    a.game_object().transform().set_position({-10, 0.5f, 5});
+    world.step(5);
+    EXPECT_TRUE(a.on_nav_mesh());
+    EXPECT_GT(a.desired_velocity().z, 0.5f);
+}
+
+TEST(NavBuild, EmptyOrSteepGeometryBuildsNothingAndSaysWhy) {
+    NavMesh mesh;
+    std::string error;
+    EXPECT_FALSE(mesh.build({}, {}, error));
+    EXPECT_EQ(error, "no walkable geometry");
+    NavGeometry wall;  // a vertical quad: nothing to stand on
+    wall.add_triangle({0, 0, 0}, {0, 5, 0}, {5, 5, 0});
+    wall.add_triangle({0, 0, 0}, {5, 5, 0}, {5, 0, 0});
+    EXPECT_FALSE(mesh.build(wall, {}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(mesh.empty());
+}
+
+}  // namespace
+}  // namespace vw::test
