@@ -143,9 +143,23 @@ def walls():
     return obj("Walls", children=pieces)
 
 
+RAMP_PITCH = 13.0   # degrees
+RAMP_LENGTH = 9.0
+RAMP_DEPTH = 4.0    # the ramp is a deep block sunk into the deck: nothing to wedge under
+
+
 def ramp(name, position, yaw):
-    return solid(name, (5, 0.4, 9), (position[0], 1.0, position[1]), "#c06030",
-                 rotation=(-13, yaw, 0), layer="Road")
+    """Rises from the deck towards `yaw` to a 2 m drop."""
+    t, p = math.radians(-RAMP_PITCH), math.radians(yaw)
+    # The block's up axis after the pitch (about x) and then the yaw (about y).
+    up = (0.0, math.cos(t), math.sin(t))
+    up = (up[0] * math.cos(p) + up[2] * math.sin(p), up[1],
+          -up[0] * math.sin(p) + up[2] * math.cos(p))
+    top_mid = RAMP_LENGTH / 2 * math.sin(math.radians(RAMP_PITCH))
+    centre = (position[0] - up[0] * RAMP_DEPTH / 2, top_mid - up[1] * RAMP_DEPTH / 2,
+              position[1] - up[2] * RAMP_DEPTH / 2)
+    return solid(name, (5, RAMP_DEPTH, RAMP_LENGTH), centre, "#c06030",
+                 rotation=(-RAMP_PITCH, yaw, 0), layer="Road")
 
 
 def obstacles():
