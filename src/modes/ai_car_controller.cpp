@@ -205,7 +205,12 @@ void AICarController::on_collision_enter(const Collision& collision) {
     const int pick = engine().random().range(0, int(crashClips.size()) - 1);
     create_sound_object(
         game_object(), crashClips[std::size_t(pick)],
-        {.name = "crashSound", .volume = 0.35f, .min_distance = 5, .spatial_blend = 1});
+        {.name = "crashSound",
+         .volume = 0.35f,
+         .min_distance = 5,
+         .spatial_blend = 1,
+         // A finished crash sound is woken for the next one: in a scrum bumps are many.
+         .reuse = true});
 }
 
 }  // namespace vw

@@ -31,6 +31,8 @@ class ArenaMatch : public ::testing::Test {
         world.step(2);  // the first frame spawns everybody
         ASSERT_EQ(arena().allAiCars.size(), 6u);
         ASSERT_FALSE(world.host().nav().mesh().empty());
+        EXPECT_TRUE(world.host().nav().last_was_baked())
+            << "data/navmesh/Arena.navmesh is stale: run build/release/tools/bake_nav";
     }
     ArenaHandler& arena() { return world.component<ArenaHandler>("Arena Handler"); }
     GameObject& player() { return *world.engine().find_with_tag("Player"); }

@@ -7,7 +7,7 @@ pit lands in a dead zone. Brake zones in front of the pits and the gaps slow the
 driven cars down. The prize box waits high over the centre on its platform, which comes
 down once every computer-driven car is out.
 
-    python3 tools/gen/arena.py
+    python3 tools/gen/arena.py && build/release/tools/bake_nav Arena
 """
 import math
 
@@ -291,7 +291,10 @@ def arena_scene():
         brake_zones(),
         spawn_points(),
         prize(),
-        obj("Navigation", components=[{"type": "NavMeshSurface", "agent_radius": 0.8}]),
+        # Baked by build/release/tools/bake_nav after any change to the deck; a stale file is
+        # noticed and the mesh built as the scene loads.
+        obj("Navigation", components=[{"type": "NavMeshSurface", "agent_radius": 0.8,
+                                       "bakedMesh": "navmesh/Arena.navmesh"}]),
         obj("Arena Handler", components=[{
             "type": "ArenaHandler",
             "aiCar": [template(f"Arena/{c[0]}") for c in CARS],

@@ -23,6 +23,7 @@ VW_COMPONENT(NavMeshSurface) {
     t.field("agent_height", &NavMeshSurface::agent_height);
     t.field("agent_max_climb", &NavMeshSurface::agent_max_climb);
     t.field("agent_max_slope", &NavMeshSurface::agent_max_slope);
+    t.field("bakedMesh", &NavMeshSurface::bakedMesh);
     t.op("Build", &NavMeshSurface::build_op);
 }
 
@@ -39,17 +40,28 @@ void NavMeshAgent::on_disable() {
     if (system_) system_->remove_agent(*this);
 }
 
+namespace {
+NavBuildSettings settings_of(const NavMeshSurface& n) {
+    NavBuildSettings b;
+    b.cell_size = n.cell_size;
+    b.cell_height = n.cell_height;
+    b.agent_radius = n.agent_radius;
+    b.agent_height = n.agent_height;
+    b.agent_max_climb = n.agent_max_climb;
+    b.agent_max_slope = n.agent_max_slope;
+    return b;
+}
+}  // namespace
+
+bool NavMeshSurface::bake() {
+    NavSystem* s = engine().system<NavSystem>();
+    return s && !bakedMesh.empty() && s->build(layers, settings_of(*this), bakedMesh, true);
+}
+
 bool NavMeshSurface::build() {
     NavSystem* s = engine().system<NavSystem>();
     if (!s) return false;  // an engine without navigation (a bare test engine)
-    NavBuildSettings b;
-    b.cell_size = cell_size;
-    b.cell_height = cell_height;
-    b.agent_radius = agent_radius;
-    b.agent_height = agent_height;
-    b.agent_max_climb = agent_max_climb;
-    b.agent_max_slope = agent_max_slope;
-    return s->build(layers, b);
+    return s->build(layers, settings_of(*this), bakedMesh);
 }
 
 }  // namespace vw

@@ -5,6 +5,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -88,7 +89,10 @@ int NavMesh::polygon_count() const {
 
 bool NavMesh::build(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
     clear();
+    recast_ms_ = detour_ms_ = 0;
     if (g.empty()) return fail(error, "no walkable geometry");
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
     static_assert(sizeof(Vec3) == 3 * sizeof(float), "Vec3 is three packed floats");
     const float* verts = &g.vertices[0].x;
     const int nverts = int(g.vertices.size());
@@ -146,6 +150,8 @@ bool NavMesh::build(const NavGeometry& g, const NavBuildSettings& s, std::string
     for (int i = 0; i < m.poly->npolys; ++i)
         m.poly->flags[i] = m.poly->areas[i] == RC_WALKABLE_AREA ? nav::kWalkableFlag : 0;
 
+    const auto t1 = clock::now();
+    recast_ms_ = std::chrono::duration<double, std::milli>(t1 - t0).count();
     dtNavMeshCreateParams p;
     std::memset(&p, 0, sizeof p);
     p.verts = m.poly->verts;
@@ -172,18 +178,40 @@ bool NavMesh::build(const NavGeometry& g, const NavBuildSettings& s, std::string
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&p, &data, &size)) return fail(error, "could not pack the mesh");
+    std::vector<unsigned char> packed(data, data + size);
+    dtFree(data);
+    if (!load_packed(packed, error)) return false;
+    detour_ms_ = std::chrono::duration<double, std::milli>(clock::now() - t1).count();
+    return true;
+}
+
+const std::vector<unsigned char>& NavMesh::packed() const {
+    return impl_->packed;
+}
+
+bool NavMesh::load_packed(const std::vector<unsigned char>& data, std::string& error) {
+    clear();
+    if (data.empty()) return fail(error, "no mesh data");
+    // Detour keeps and frees the tile's bytes itself.
+    auto* copy = static_cast<unsigned char*>(dtAlloc(int(data.size()), DT_ALLOC_PERM));
+    if (!copy) return fail(error, "out of memory for the mesh");
+    std::memcpy(copy, data.data(), data.size());
     impl_->mesh = dtAllocNavMesh();
-    if (!impl_->mesh || dtStatusFailed(impl_->mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
+    if (!impl_->mesh ||
+        dtStatusFailed(impl_->mesh->init(copy, int(data.size()), DT_TILE_FREE_DATA))) {
+        dtFree(copy);  // a mesh that failed to take the tile did not keep it
         clear();
-        return fail(error, "could not load the packed mesh");
+        return fail(error, "the mesh data is not a navigation mesh");
     }
     impl_->query = dtAllocNavMeshQuery();
     if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh, 2048))) {
         clear();
         return fail(error, "could not make the mesh query");
     }
-    impl_->polygons = m.poly->npolys;
+    const dtNavMesh& mesh = *impl_->mesh;
+    impl_->polygons =
+        mesh.getMaxTiles() > 0 && mesh.getTile(0)->header ? mesh.getTile(0)->header->polyCount : 0;
+    impl_->packed = data;
     return true;
 }
 

@@ -55,6 +55,11 @@ class NavMesh {
     void clear();
     bool empty() const;
     int polygon_count() const;
+    // Where the last build's time went, ms: the voxel and polygon work that a mesh baked into
+    // the data would save, and packing the polygons into Detour's form, which loading baked
+    // data would still cost.
+    double last_recast_ms() const { return recast_ms_; }
+    double last_detour_ms() const { return detour_ms_; }
 
     // The nearest point on the mesh within `half_extents` of `p`; false when there is none.
     bool nearest_point(Vec3 p, Vec3 half_extents, Vec3& out) const;
@@ -62,10 +67,16 @@ class NavMesh {
     // end point included; false when either end is off the mesh or no path joins them.
     bool find_path(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
 
+    // The mesh in Detour's packed form, to keep as data (empty when there is no mesh), and
+    // a mesh taken back from that form.
+    const std::vector<unsigned char>& packed() const;
+    bool load_packed(const std::vector<unsigned char>& data, std::string& error);
+
     nav::MeshImpl& impl() { return *impl_; }
 
   private:
     std::unique_ptr<nav::MeshImpl> impl_;
+    double recast_ms_ = 0, detour_ms_ = 0;
 };
 
 }  // namespace vw

@@ -1,5 +1,7 @@
 #pragma once
 // Detour's objects behind NavMesh. Internal to src/platform/nav/.
+#include <vector>
+
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
@@ -13,6 +15,7 @@ struct MeshImpl {
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
     int polygons = 0;
+    std::vector<unsigned char> packed;  // what the mesh was made from
 
     MeshImpl() {
         filter.setIncludeFlags(kWalkableFlag);
@@ -25,6 +28,7 @@ struct MeshImpl {
         query = nullptr;
         mesh = nullptr;
         polygons = 0;
+        packed.clear();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/nav/nav_agent.hpp"
+#include "platform/nav/nav_bake.hpp"
 #include "platform/nav/nav_geometry.hpp"
 #include "platform/nav/nav_mesh_impl.hpp"
 
@@ -66,12 +67,39 @@ NavSystem::~NavSystem() {
 }
 
 bool NavSystem::build(LayerMask layers, const NavBuildSettings& settings) {
+    return build(layers, settings, std::string());
+}
+
+bool NavSystem::build(LayerMask layers, const NavBuildSettings& settings, const std::string& baked,
+                      bool bake) {
+    const auto t0 = std::chrono::steady_clock::now();
     NavGeometry geometry;
     gather_static_geometry(engine_, layers, geometry);
-    return build(geometry, settings);
+    if (baked.empty()) return build(geometry, settings);
+    const std::string path = engine_.config().data_dir + "/" + baked;
+    const std::uint64_t fingerprint = nav_fingerprint(geometry, settings);
+    std::string why;
+    if (!bake && read_baked_mesh(path, fingerprint, mesh_, why)) {
+        last_build_ms_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
+        last_baked_ = true;
+        make_crowd();
+        return true;
+    }
+    if (!bake) engine_.log().info(cat("navigation: ", why, "; building the mesh instead"));
+    const bool ok = build(geometry, settings);
+    if (ok && bake) {
+        if (write_baked_mesh(path, fingerprint, mesh_, why))
+            engine_.log().info(cat("navigation: baked ", path));
+        else
+            engine_.log().error(cat("navigation: ", why));
+    }
+    return ok;
 }
 
 bool NavSystem::build(const NavGeometry& geometry, const NavBuildSettings& settings) {
+    last_baked_ = false;
     const auto t0 = std::chrono::steady_clock::now();
     std::string error;
     const bool ok = mesh_.build(geometry, settings, error);

@@ -8,6 +8,7 @@
 // The host owns it and registers it with engine.add_system(); agents and surfaces find it
 // with engine.system<NavSystem>().
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/system.hpp"
@@ -32,6 +33,12 @@ class NavSystem final : public EngineSystem {
     // Replaces the mesh with one of the loaded scenes' static colliders on `layers`. False,
     // with the reason logged, when nothing walkable came out (agents then report no velocity).
     bool build(LayerMask layers, const NavBuildSettings& settings);
+    // The same, taking the mesh from `baked` (a path under the data folder) when that was
+    // baked from this very geometry; the file is (re)written when `bake` is set.
+    bool build(LayerMask layers, const NavBuildSettings& settings, const std::string& baked,
+               bool bake = false);
+    // Whether the last mesh came from baked data.
+    bool last_was_baked() const { return last_baked_; }
     // The same from geometry given directly (tools, tests).
     bool build(const NavGeometry& geometry, const NavBuildSettings& settings);
     const NavMesh& mesh() const { return mesh_; }
@@ -57,6 +64,7 @@ class NavSystem final : public EngineSystem {
     std::unique_ptr<nav::CrowdImpl> crowd_;
     std::vector<NavMeshAgent*> agents_;
     double last_build_ms_ = 0;
+    bool last_baked_ = false;
 };
 
 }  // namespace vw

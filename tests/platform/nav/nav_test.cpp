@@ -2,11 +2,15 @@
 // their objects and report the velocity towards their destination.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.hpp"
 #include "platform/nav/nav_agent.hpp"
+#include "platform/nav/nav_bake.hpp"
 #include "platform/nav/nav_mesh.hpp"
 #include "platform/nav/nav_system.hpp"
 #include "support/test_world.hpp"
@@ -106,6 +110,44 @@ TEST(NavBuild, EmptyOrSteepGeometryBuildsNothingAndSaysWhy) {
     EXPECT_FALSE(mesh.build(wall, {}, error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(mesh.empty());
+}
+
+TEST_F(Nav, ABakedMeshComesBackOnlyForTheSameGeometryAndIntact) {
+    const std::string path = ::testing::TempDir() + "nav_bake_test.navmesh";
+    const std::uint64_t print = 0x1234;
+    std::string error;
+    ASSERT_TRUE(write_baked_mesh(path, print, mesh(), error)) << error;
+    NavMesh back;
+    ASSERT_TRUE(read_baked_mesh(path, print, back, error)) << error;
+    EXPECT_EQ(back.polygon_count(), mesh().polygon_count());
+    std::vector<Vec3> a, b;
+    ASSERT_TRUE(mesh().find_path({-10, 0, -10}, {-10, 0, 10}, a));
+    ASSERT_TRUE(back.find_path({-10, 0, -10}, {-10, 0, 10}, b));
+    EXPECT_EQ(a.size(), b.size());
+
+    EXPECT_FALSE(read_baked_mesh(path, print + 1, back, error));
+    EXPECT_NE(error.find("other geometry"), std::string::npos);
+    {  // one byte of the mesh changed
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(200);
+        f.put('\x5a');
+    }
+    EXPECT_FALSE(read_baked_mesh(path, print, back, error));
+    EXPECT_NE(error.find("damaged"), std::string::npos);
+    EXPECT_FALSE(read_baked_mesh(path + ".missing", print, back, error));
+    std::remove(path.c_str());
+
+    // The fingerprint follows the geometry and the settings.
+    NavGeometry g;
+    g.add_triangle({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
+    const std::uint64_t base = nav_fingerprint(g, {});
+    NavBuildSettings wider;
+    wider.agent_radius = 1;
+    EXPECT_NE(nav_fingerprint(g, wider), base);
+    g.vertices[1].z = 1.01f;
+    EXPECT_NE(nav_fingerprint(g, {}), base);
+    g.vertices[1].z = 1.0000001f;  // float noise below a millimetre is the same geometry
+    EXPECT_EQ(nav_fingerprint(g, {}), base);
 }
 
 }  // namespace
