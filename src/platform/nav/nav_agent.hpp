@@ -15,11 +15,13 @@ class NavSystem;
 
 class NavMeshAgent : public Component {
   public:
-    float radius = 0.5f;          // m
-    float height = 2;             // m
-    float speed = 3.5f;           // m/s: the length of the desired velocity on open ground
-    float acceleration = 8;       // m/s², how fast the planned velocity may turn
-    int avoidance_priority = 50;  // 0 most important .. 99 least
+    float radius = 0.5f;     // m
+    float height = 2;        // m
+    float speed = 3.5f;      // m/s: the length of the desired velocity on open ground
+    float acceleration = 8;  // m/s², how fast the planned velocity may turn
+    // 0 most important .. 99 least: an agent steers round agents of its own priority or a
+    // more important one, and ignores the less important, which steer round it.
+    int avoidance_priority = 50;
 
     // The point to plan to (snapped to the mesh). Cheap to call every step: a new path is
     // asked for only once the destination has moved noticeably.

@@ -2,6 +2,7 @@
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
+#include <DetourObstacleAvoidance.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +20,12 @@ namespace vw {
 namespace nav {
 struct CrowdImpl {
     dtCrowd* crowd = nullptr;
-    ~CrowdImpl() { dtFreeCrowd(crowd); }
+    // The crowd's own avoidance treats every neighbour alike; ours gives way by priority.
+    dtObstacleAvoidanceQuery* avoid = nullptr;
+    ~CrowdImpl() {
+        dtFreeObstacleAvoidanceQuery(avoid);
+        dtFreeCrowd(crowd);
+    }
 };
 }  // namespace nav
 
@@ -32,6 +38,8 @@ constexpr float kMaxAgentRadius = 2;
 constexpr float kReplaceDistance = 1.5f;
 // A destination that has moved less than this keeps its path.
 constexpr float kReplanDistance = 1;
+// Neighbours and wall pieces an agent steers round at most.
+constexpr int kMaxAvoided = 8;
 // How far from its object the mesh may be for an agent to stand on it.
 constexpr float kPlaceExtents[3] = {2, 4, 2};
 
@@ -44,8 +52,7 @@ dtCrowdAgentParams params_of(const NavMeshAgent& a) {
     p.maxSpeed = a.speed;
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -125,6 +132,12 @@ void NavSystem::make_crowd() {
     crowd_->crowd = dtAllocCrowd();
     if (!crowd_->crowd || !crowd_->crowd->init(kMaxAgents, kMaxAgentRadius, mesh_.impl().mesh)) {
         engine_.log().error("navigation: could not make the agents' crowd");
+        crowd_.reset();
+        return;
+    }
+    crowd_->avoid = dtAllocObstacleAvoidanceQuery();
+    if (!crowd_->avoid || !crowd_->avoid->init(kMaxAvoided, kMaxAvoided)) {
+        engine_.log().error("navigation: could not make the agents' avoidance");
         crowd_.reset();
         return;
     }
@@ -223,8 +236,34 @@ void NavSystem::read_back(NavMeshAgent& a) {
     if (!crowd_ || a.slot_ < 0 || !a.on_mesh_) return;
     const dtCrowdAgent* ag = crowd_->crowd->getAgent(a.slot_);
     if (ag->state != DT_CROWDAGENT_STATE_WALKING || !a.requested_valid_) return;
-    a.desired_ = vec(ag->nvel);
+    a.desired_ = avoid(a, *ag);
     if (ag->ncorners > 0) a.steering_target_ = vec(ag->cornerVerts);
+}
+
+Vec3 NavSystem::avoid(const NavMeshAgent& a, const dtCrowdAgent& ag) {
+    dtCrowd& crowd = *crowd_->crowd;
+    dtObstacleAvoidanceQuery& q = *crowd_->avoid;
+    q.reset();
+    const float range = ag.params.collisionQueryRange;
+    // An agent gives way to those as important as itself or more (a lower number), and
+    // ignores the less important ones, which give way to it.
+    for (const NavMeshAgent* b : agents_) {
+        if (b == &a || b->slot_ < 0 || !b->on_mesh_ || b->avoidance_priority > a.avoidance_priority)
+            continue;
+        const dtCrowdAgent* other = crowd.getAgent(b->slot_);
+        if (dtVdist2DSqr(ag.npos, other->npos) > range * range) continue;
+        q.addCircle(other->npos, other->params.radius, other->vel, other->dvel);
+    }
+    for (int j = 0; j < ag.boundary.getSegmentCount(); ++j) {
+        const float* s = ag.boundary.getSegment(j);
+        if (dtTriArea2D(ag.npos, s, s + 3) < 0) continue;  // facing away
+        q.addSegment(s, s + 3);
+    }
+    if (q.getObstacleCircleCount() == 0 && q.getObstacleSegmentCount() == 0) return vec(ag.dvel);
+    float nvel[3];
+    q.sampleVelocityAdaptive(ag.npos, ag.params.radius, ag.desiredSpeed, ag.vel, ag.dvel, nvel,
+                             crowd.getObstacleAvoidanceParams(0));
+    return vec(nvel);
 }
 
 void NavSystem::physics_step(float dt) {

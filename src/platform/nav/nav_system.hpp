@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.hpp"
 #include "platform/core/system.hpp"
 #include "platform/core/values.hpp"
 #include "platform/nav/nav_mesh.hpp"
@@ -19,6 +20,9 @@ namespace vw {
 
 class Engine;
 class NavMeshAgent;
+}  // namespace vw
+struct dtCrowdAgent;
+namespace vw {
 namespace nav {
 struct CrowdImpl;
 }
@@ -58,6 +62,7 @@ class NavSystem final : public EngineSystem {
     void place(NavMeshAgent& agent);
     void plan(NavMeshAgent& agent);
     void read_back(NavMeshAgent& agent);
+    Vec3 avoid(const NavMeshAgent& agent, const dtCrowdAgent& crowd_agent);
 
     Engine& engine_;
     NavMesh mesh_;

@@ -2,8 +2,11 @@
 // their objects and report the velocity towards their destination.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -97,6 +100,47 @@ TEST_F(Nav, AgentsWantToGoRoundTowardsTheirDestination) {
     world.step(5);
     EXPECT_TRUE(a.on_nav_mesh());
     EXPECT_GT(a.desired_velocity().z, 0.5f);
+}
+
+// Two agents walking at each other along one line, each moved by its own desired velocity.
+// Returns how far each strayed sideways.
+std::pair<float, float> head_on(int priority_a, int priority_b) {
+    TestWorld w;
+    const std::string agent = R"({"type": "NavMeshAgent", "radius": 0.6, "speed": 2,
+                                  "avoidance_priority": )";
+    EXPECT_TRUE(w.load(R"({"objects": [
+      {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
+       "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+      {"name": "Navigation", "components": [{"type": "NavMeshSurface"}]},
+      {"name": "A", "transform": {"position": [-8, 0, 0]}, "components": [)" +
+                       agent + std::to_string(priority_a) + R"(}]},
+      {"name": "B", "transform": {"position": [8, 0, 0]}, "components": [)" +
+                       agent + std::to_string(priority_b) + R"(}]}]})"));
+    w.step();
+    NavMeshAgent& a = w.component<NavMeshAgent>("A");
+    NavMeshAgent& b = w.component<NavMeshAgent>("B");
+    a.set_destination({12, 0, 0});
+    b.set_destination({-12, 0, 0});
+    float stray_a = 0, stray_b = 0;
+    for (int i = 0; i < 600; ++i) {
+        w.step();
+        for (NavMeshAgent* n : {&a, &b})
+            n->transform().set_position(n->transform().position() + n->desired_velocity() * 0.02f);
+        stray_a = std::max(stray_a, std::abs(a.transform().position().z));
+        stray_b = std::max(stray_b, std::abs(b.transform().position().z));
+    }
+    EXPECT_GT(a.transform().position().x, 8);  // both got past
+    EXPECT_LT(b.transform().position().x, -8);
+    return {stray_a, stray_b};
+}
+
+TEST(NavAvoidance, TheLessImportantAgentGivesWay) {
+    const auto [important, other] = head_on(10, 99);
+    EXPECT_LT(important, 0.05f);
+    EXPECT_GT(other, 0.5f);
+    const auto [first, second] = head_on(50, 50);  // equals both give way
+    EXPECT_GT(first, 0.2f);
+    EXPECT_GT(second, 0.2f);
 }
 
 TEST(NavBuild, EmptyOrSteepGeometryBuildsNothingAndSaysWhy) {
