@@ -117,6 +117,7 @@ void BM_ArenaFrame(benchmark::State& state) {
     long steady = 0, allocations = 0, allocating = 0, frame = 0;
     double total_us = 0;
     const vw::PhysicsWorld::StepTimes before = host.physics().step_times();
+    const std::int64_t nav_before = host.nav().step_ns();
     for (auto _ : state) {
         // Weave, so the player's vehicle meets the cars rather than a wall.
         host.input().set_axis("Horizontal", (frame++ / 100) % 2 ? 0.6f : -0.6f);
@@ -146,6 +147,8 @@ void BM_ArenaFrame(benchmark::State& state) {
     state.counters["allocating_frames"] = static_cast<double>(allocating);
     state.counters["physics_share"] =
         static_cast<double>(after.total_ns - before.total_ns) / 1000.0 / total_us;
+    state.counters["nav_share"] =
+        static_cast<double>(host.nav().step_ns() - nav_before) / 1000.0 / total_us;
     state.counters["nav_agents"] = static_cast<double>(host.nav().agent_count());
 }
 // 5,000 frames: 100 s of a match.

@@ -141,6 +141,13 @@ void NavSystem::make_crowd() {
         crowd_.reset();
         return;
     }
+    // A medium sampling of the velocities round an obstacle: finer costs several times as
+    // much per agent and step for a difference no driver notices.
+    dtObstacleAvoidanceParams avoid = *crowd_->crowd->getObstacleAvoidanceParams(0);
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 2;
+    crowd_->crowd->setObstacleAvoidanceParams(0, &avoid);
     dtQueryFilter* filter = crowd_->crowd->getEditableFilter(0);
     filter->setIncludeFlags(nav::kWalkableFlag);
     filter->setExcludeFlags(0);
@@ -267,6 +274,7 @@ Vec3 NavSystem::avoid(const NavMeshAgent& a, const dtCrowdAgent& ag) {
 }
 
 void NavSystem::physics_step(float dt) {
+    const auto t0 = std::chrono::steady_clock::now();
     if (!crowd_) {
         for (NavMeshAgent* a : agents_) {
             a->on_mesh_ = false;
@@ -281,6 +289,9 @@ void NavSystem::physics_step(float dt) {
     }
     crowd_->crowd->update(dt, nullptr);
     for (NavMeshAgent* a : agents_) read_back(*a);
+    step_ns_ +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
 }
 
 }  // namespace vw

@@ -7,6 +7,7 @@
 //
 // The host owns it and registers it with engine.add_system(); agents and surfaces find it
 // with engine.system<NavSystem>().
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ class NavSystem final : public EngineSystem {
     // Wall time of the last build, milliseconds.
     double last_build_ms() const { return last_build_ms_; }
     std::size_t agent_count() const { return agents_.size(); }
+    // Wall time spent in physics_step since the system was made, for benchmarks.
+    std::int64_t step_ns() const { return step_ns_; }
 
     void add_agent(NavMeshAgent& agent);
     void remove_agent(NavMeshAgent& agent);
@@ -70,6 +73,7 @@ class NavSystem final : public EngineSystem {
     std::vector<NavMeshAgent*> agents_;
     double last_build_ms_ = 0;
     bool last_baked_ = false;
+    std::int64_t step_ns_ = 0;
 };
 
 }  // namespace vw
