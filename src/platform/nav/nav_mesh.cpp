@@ -87,28 +87,15 @@ int NavMesh::polygon_count() const {
     return impl_->polygons;
 }
 
-bool NavMesh::build(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
-    clear();
-    recast_ms_ = detour_ms_ = 0;
-    if (g.empty()) return fail(error, "no walkable geometry");
-    using clock = std::chrono::steady_clock;
-    const auto t0 = clock::now();
+namespace {
+
+// The voxel field of the geometry, with the spans an agent cannot stand on filtered out.
+bool voxelise(rcContext& ctx, const rcConfig& cfg, const NavGeometry& g, Intermediates& m,
+              std::string& error) {
     static_assert(sizeof(Vec3) == 3 * sizeof(float), "Vec3 is three packed floats");
     const float* verts = &g.vertices[0].x;
     const int nverts = int(g.vertices.size());
     const int ntris = int(g.triangles.size() / 3);
-    float bmin[3], bmax[3];
-    rcCalcBounds(verts, nverts, bmin, bmax);
-    // A cell of margin all round: geometry flat along an axis would give Recast a grid with
-    // no rows, which it rasterises into out of bounds.
-    for (int i = 0; i < 3; ++i) {
-        bmin[i] -= s.cell_size;
-        bmax[i] += s.cell_size;
-    }
-    rcConfig cfg = make_config(s, bmin, bmax);
-
-    rcContext ctx(false);
-    Intermediates m;
     m.solid = rcAllocHeightfield();
     if (!m.solid || !rcCreateHeightfield(&ctx, *m.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                          cfg.cs, cfg.ch))
@@ -122,7 +109,11 @@ bool NavMesh::build(const NavGeometry& g, const NavBuildSettings& s, std::string
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *m.solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *m.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *m.solid);
+    return true;
+}
 
+// Regions of the walkable surface, their outlines, and the convex polygons inside them.
+bool polygonise(rcContext& ctx, const rcConfig& cfg, Intermediates& m, std::string& error) {
     m.compact = rcAllocCompactHeightfield();
     if (!m.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb,
                                                  *m.solid, *m.compact))
@@ -132,7 +123,6 @@ bool NavMesh::build(const NavGeometry& g, const NavBuildSettings& s, std::string
     if (!rcBuildDistanceField(&ctx, *m.compact) ||
         !rcBuildRegions(&ctx, *m.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return fail(error, "could not divide the surface into regions");
-
     m.contours = rcAllocContourSet();
     if (!m.contours ||
         !rcBuildContours(&ctx, *m.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *m.contours))
@@ -145,13 +135,15 @@ bool NavMesh::build(const NavGeometry& g, const NavBuildSettings& s, std::string
                                             cfg.detailSampleMaxError, *m.detail))
         return fail(error, "could not build the detail mesh");
     if (m.poly->npolys == 0) return fail(error, "nothing walkable in the geometry");
-
     // Detour walks only polygons with a flag the filter includes.
     for (int i = 0; i < m.poly->npolys; ++i)
         m.poly->flags[i] = m.poly->areas[i] == RC_WALKABLE_AREA ? nav::kWalkableFlag : 0;
+    return true;
+}
 
-    const auto t1 = clock::now();
-    recast_ms_ = std::chrono::duration<double, std::milli>(t1 - t0).count();
+// The polygons in Detour's packed form.
+bool pack(const rcConfig& cfg, const NavBuildSettings& s, const Intermediates& m,
+          std::vector<unsigned char>& out, std::string& error) {
     dtNavMeshCreateParams p;
     std::memset(&p, 0, sizeof p);
     p.verts = m.poly->verts;
@@ -174,13 +166,38 @@ bool NavMesh::build(const NavGeometry& g, const NavBuildSettings& s, std::string
     p.cs = cfg.cs;
     p.ch = cfg.ch;
     p.buildBvTree = true;
-
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&p, &data, &size)) return fail(error, "could not pack the mesh");
-    std::vector<unsigned char> packed(data, data + size);
+    out.assign(data, data + size);
     dtFree(data);
-    if (!load_packed(packed, error)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool NavMesh::build(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
+    clear();
+    recast_ms_ = detour_ms_ = 0;
+    if (g.empty()) return fail(error, "no walkable geometry");
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
+    float bmin[3], bmax[3];
+    rcCalcBounds(&g.vertices[0].x, int(g.vertices.size()), bmin, bmax);
+    // A cell of margin all round: geometry flat along an axis would give Recast a grid with
+    // no rows, which it rasterises into out of bounds.
+    for (int i = 0; i < 3; ++i) {
+        bmin[i] -= s.cell_size;
+        bmax[i] += s.cell_size;
+    }
+    const rcConfig cfg = make_config(s, bmin, bmax);
+    rcContext ctx(false);
+    Intermediates m;
+    if (!voxelise(ctx, cfg, g, m, error) || !polygonise(ctx, cfg, m, error)) return false;
+    const auto t1 = clock::now();
+    recast_ms_ = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    std::vector<unsigned char> packed;
+    if (!pack(cfg, s, m, packed, error) || !load_packed(packed, error)) return false;
     detour_ms_ = std::chrono::duration<double, std::milli>(clock::now() - t1).count();
     return true;
 }
