@@ -167,6 +167,23 @@ TEST_F(AICar, ARolledCarThatStandsStillIsPutBackOnItsWheels) {
     }
 }
 
+TEST_F(AICar, WithoutAMeshItCreepsAtEightyFivePercentAndShiftsUpHalfASecondLate) {
+    load(R"({"name": "Far", "transform": {"position": [0, 1, 900]}},)");
+    car().waypoint = Ref<GameObject>(&world.object("Far"));
+    car().allCars.clear();  // keep the target
+    long crossed = -1;
+    for (int i = 0; i < 600 && car().currentGear < 1; ++i) {
+        world.step();
+        EXPECT_FLOAT_EQ(car().motorInput, 0.85f);  // no agent velocity: the throttle floor
+        if (crossed < 0 && car().speed > car().gearSpeed.at(1))
+            crossed = long(world.engine().time().frame_count());
+    }
+    ASSERT_GE(crossed, 0) << "never reached the second gear's speed";
+    ASSERT_EQ(car().currentGear, 1);
+    // Shifting is judged once a frame, after the step that crossed; the change takes 0.5 s.
+    EXPECT_NEAR(double(world.engine().time().frame_count() - crossed), 25, 1.5);
+}
+
 TEST_F(AICar, TargetsAreOnlyActiveRootCarsOtherThanItself) {
     load(R"({"name": "Player", "tag": "Player", "transform": {"position": [20, 1, 0]},
              "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]},
