@@ -1,6 +1,7 @@
 #include "app/host.hpp"
 
 #include "platform/audio/audio_system.hpp"
+#include "platform/nav/nav_system.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -47,6 +48,9 @@ Host::Host(const HostOptions& o) {
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->set_physics(physics_.get());
     engine_->add_system(physics_.get());
+    // After physics: agents follow where the step has put their cars.
+    nav_ = std::make_unique<NavSystem>(*engine_);
+    engine_->add_system(nav_.get());
 }
 
 Host::~Host() {

@@ -12,6 +12,7 @@
 namespace vw {
 
 class AudioSystem;
+class NavSystem;
 class PhysicsWorld;
 class UiSystem;
 
@@ -39,6 +40,8 @@ class Host {
     AudioSystem& audio() { return *audio_; }
     // Rigid bodies, colliders, wheels and ray casts of the loaded scenes.
     PhysicsWorld& physics() { return *physics_; }
+    // The navigation mesh of the loaded scene and its agents.
+    NavSystem& nav() { return *nav_; }
     // False when the profile file could not be used (the game then runs on memory).
     bool profile_ok() const { return profile_ok_; }
 
@@ -63,6 +66,8 @@ class Host {
     std::unique_ptr<AudioSystem> audio_;
     // Outlives the engine: bodies leave the world as the engine destroys their objects.
     std::unique_ptr<PhysicsWorld> physics_;
+    // Outlives the engine too: agents leave it as their objects go.
+    std::unique_ptr<NavSystem> nav_;
     bool profile_ok_ = true;
 };
 

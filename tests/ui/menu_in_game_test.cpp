@@ -195,7 +195,7 @@ TEST(GUIController, AnArenaLayoutWithoutASkipPanelStillSwitches) {
     TestWorld w;
     ASSERT_TRUE(w.load(R"({"objects": [{"template": "UI/InGameUI"}]})"));
     MenuHandlerGameplay& m = menu(w);
-    ASSERT_FALSE(m.SkipIntroCanvas);
+    m.SkipIntroCanvas = {};  // the panel may be unset
     GUI_Controller::Instance(w.engine())->SwitchGUI("Arena");
     EXPECT_TRUE(m.Vehicle_List_Arena->active_self());
     EXPECT_FALSE(m.gameplayCanvas->active_self());

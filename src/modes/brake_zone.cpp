@@ -1,0 +1,11 @@
+#include "modes/brake_zone.hpp"
+
+#include "platform/core/reflect.hpp"
+
+namespace vw {
+
+VW_COMPONENT(BrakeZone) {
+    t.field("targetSpeed", &BrakeZone::targetSpeed);
+}
+
+}  // namespace vw
