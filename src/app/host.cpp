@@ -1,7 +1,10 @@
 #include "app/host.hpp"
 
+#include <filesystem>
+
 #include "platform/audio/audio_system.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/services/service_hub.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace vw {
@@ -47,6 +50,14 @@ Host::Host(const HostOptions& o) {
     physics_ = std::make_unique<PhysicsWorld>(*engine_);
     engine_->set_physics(physics_.get());
     engine_->add_system(physics_.get());
+    // After the UI, so that a press on a service's screen is heard in the same frame.
+    ServiceHubOptions so;
+    so.data_dir = o.data_dir;
+    if (!o.profile_path.empty())
+        so.state_dir = std::filesystem::path(o.profile_path).parent_path().string();
+    so.record_links_only = o.headless;
+    services_ = std::make_unique<ServiceHub>(*engine_, *prefs_, so);
+    engine_->add_system(services_.get());
 }
 
 Host::~Host() {

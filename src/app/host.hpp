@@ -13,6 +13,7 @@ namespace vw {
 
 class AudioSystem;
 class PhysicsWorld;
+class ServiceHub;
 class UiSystem;
 
 struct HostOptions {
@@ -39,6 +40,8 @@ class Host {
     AudioSystem& audio() { return *audio_; }
     // Rigid bodies, colliders, wheels and ray casts of the loaded scenes.
     PhysicsWorld& physics() { return *physics_; }
+    // Ads, the social network, the leaderboard and links out of the game.
+    ServiceHub& services() { return *services_; }
     // False when the profile file could not be used (the game then runs on memory).
     bool profile_ok() const { return profile_ok_; }
 
@@ -63,6 +66,8 @@ class Host {
     std::unique_ptr<AudioSystem> audio_;
     // Outlives the engine: bodies leave the world as the engine destroys their objects.
     std::unique_ptr<PhysicsWorld> physics_;
+    // Outlives the engine: components leave its services as the engine destroys them.
+    std::unique_ptr<ServiceHub> services_;
     bool profile_ok_ = true;
 };
 
