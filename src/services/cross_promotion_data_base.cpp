@@ -22,14 +22,15 @@ VW_COMPONENT(CrossPromotionDataBase) {
     t.field("AppList", &D::AppList);
 }
 
-void CrossPromotionDataBase::awake() {
-    if (!currentAppPackageName.empty()) return;
-    if (ServiceHub* hub = ServiceHub::of(engine()))
-        currentAppPackageName = hub->config().store.package_id;
+std::string CrossPromotionDataBase::own_package() const {
+    if (!currentAppPackageName.empty()) return currentAppPackageName;
+    ServiceHub* hub = ServiceHub::of(engine());
+    return hub ? hub->config().store.package_id : std::string();
 }
 
 bool CrossPromotionDataBase::shows(const AppDetail& app) const {
-    if (app.AppPackage == currentAppPackageName) return false;
+    // Read each time: a carousel may build its pages before this object has woken.
+    if (app.AppPackage == own_package()) return false;
     return !ChildApp || app.ChildApp;
 }
 

@@ -29,8 +29,8 @@ class CrossPromotionDataBase : public Component {
 
     // Whether the entry gets a page.
     bool shows(const AppDetail& app) const;
-
-    void awake() override;
+    // This game's package id: currentAppPackageName, or the store settings' one.
+    std::string own_package() const;
 };
 
 }  // namespace vw

@@ -291,7 +291,7 @@ def social_panel():
     """Login, logout, friends and share, with the name, picture and friend list."""
     R = "."  # "." is the root, "SocialPanel"
     fb = {"type": "FBLogIn", "FB_userName": {"ref": "UserName"}, "FB_useerDp": {"ref": "Picture"},
-          "friendsTextTemplate": {"template": "Services/FriendEntry"}, "GetFriendsPos": {"ref": "Friends"}}
+          "friendsTextTemplate": {"template": "Services/FriendEntry"}, "GetFriendsPos": {"ref": "FriendsList"}}
     return ui("SocialPanel", [rect((0, 0.5), (0, 0.5), (200, 0), (360, 560)), {"type": "Image", "color": [0.06, 0.09, 0.15, 0.9]}, fb], [
         ui("Picture", [rect((0.5, 1), (0.5, 1), (-100, -80), (128, 128)), {"type": "Image", "color": [1, 1, 1, 1]}]),
         ui("UserName", [rect((0.5, 1), (0.5, 1), (70, -80), (180, 50)), text("", 28)]),
@@ -300,7 +300,7 @@ def social_panel():
         button("Friends", rect((0.5, 1), (0.5, 1), (-85, -240), (160, 50)), "FRIENDS", R,
                "FBLogIn.GetFriendsPlayingThisGame", size=22),
         button("Share", rect((0.5, 1), (0.5, 1), (85, -240), (160, 50)), "SHARE", R, "FBLogIn.FacebookSharefeed", size=22),
-        ui("Friends", [rect((0.5, 1), (0.5, 1), (0, -300), (320, 30))]),
+        ui("FriendsList", [rect((0.5, 1), (0.5, 1), (0, -300), (320, 30))]),
     ])
 
 

@@ -70,24 +70,33 @@ SocialResult error_answer(std::string why) {
     return r;
 }
 
-std::string text_field(const json& j, const char* key, const std::string& file,
+std::string text_field(const JsonValue& j, const char* key, const std::string& file,
                        std::string& error) {
-    auto it = j.find(key);
-    if (it == j.end()) return {};
-    if (!it->is_string()) {
+    const JsonValue* v = j.get(key);
+    if (!v) return {};
+    if (!v->is_string()) {
         if (error.empty()) error = cat(file, ": \"", key, "\" must be a text");
         return {};
     }
-    return it->get<std::string>();
+    return v->as_string();
+}
+
+bool flag(const JsonValue& j, const char* key) {
+    const JsonValue* v = j.get(key);
+    return v && v->type() == JsonValue::Type::boolean && v->as_bool();
 }
 
 }  // namespace
 
 bool parse_social_account(const std::string& text, const std::string& file, SocialAccount& out,
                           std::string& error) {
-    error.clear();
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    // The same bounded reader as the network's answers: the account stands in for them.
+    JsonValue j;
+    if (!parse_json(text, j, error)) {
+        error = cat(file, ": ", error);
+        return false;
+    }
+    if (!j.is_object()) {
         error = cat(file, ": not a JSON object");
         return false;
     }
@@ -95,20 +104,22 @@ bool parse_social_account(const std::string& text, const std::string& file, Soci
     a.id = text_field(j, "id", file, error);
     a.first_name = text_field(j, "first_name", file, error);
     a.picture = text_field(j, "picture", file, error);
-    a.logged_in = j.value("logged_in", false);
-    a.share_fails = j.value("share_fails", false);
-    if (auto f = j.find("friends"); f != j.end()) {
+    a.logged_in = flag(j, "logged_in");
+    a.share_fails = flag(j, "share_fails");
+    if (const JsonValue* f = j.get("friends")) {
         if (!f->is_array()) {
             error = cat(file, ": \"friends\" must be a list");
             return false;
         }
-        for (std::size_t i = 0; i < f->size(); ++i) {
-            const json& e = (*f)[i];
-            if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) {
+        for (std::size_t i = 0; i < f->items().size(); ++i) {
+            const JsonValue& e = f->items()[i];
+            const JsonValue* name = e.get("name");
+            if (!name || !name->is_string()) {
                 error = cat(file, ": friends[", i, "] needs a \"name\" text");
                 return false;
             }
-            a.friends.push_back({e.value("id", std::string()), e["name"].get<std::string>()});
+            const JsonValue* id = e.get("id");
+            a.friends.push_back({id && id->is_string() ? id->as_string() : "", name->as_string()});
         }
     }
     if (!error.empty()) return false;

@@ -202,7 +202,8 @@ TEST(LocalSocial, AnAccountFileWithAWrongFieldIsRefusedByName) {
         {R"({"friends": {"name": "x"}})", "a.json: \"friends\" must be a list"},
         {R"({"friends": [{"name": "x"}, {"id": "2"}]})",
          "a.json: friends[1] needs a \"name\" text"},
-        {"[", "a.json: not a JSON object"},
+        {"[1]", "a.json: not a JSON object"},
+        {"{\"friends\": [", "a.json: at byte 13: unexpected end of text"},
     };
     for (const auto& [text, error] : cases) {
         SocialAccount a;
