@@ -111,7 +111,7 @@ FULL = ((0, 0), (1, 1))
 def ad_screen():
     R = "."  # "." is the root, "AdScreen"
     return screen("AdScreen", 1000, [
-        ui("Background", [{"type": "Image", "color": [0.05, 0.06, 0.1, 0.97]}]),
+        ui("Background", [{"type": "Image", "color": [0.05, 0.06, 0.1, 0.86]}]),
         ui("Content", [rect((0.5, 0.5), (0.5, 0.5), (0, 10), (760, 400)),
                        {"type": "Image", "sprite": {"asset": f"{ART}/promo_ad"}},
                        {"type": "Button", "on_click": [{"target": {"ref": R}, "calls": "ServiceScreen.Click"}]}]),
@@ -221,13 +221,14 @@ def promotion_data():
 
 
 def page():
+    # Anchored by fractions, so the page reads the same at 640 x 300 and full screen.
     return ui("Page", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (640, 300)),
                        {"type": "Image", "color": [0.07, 0.1, 0.17, 0.96]},
                        {"type": "CrossPromoItem", "Appname": {"ref": "Name"}, "AdImag": {"ref": "Picture"},
                         "DownloadAppbtn": {"ref": "Install"}}], [
-        ui("Picture", [rect((0, 0.5), (0, 0.5), (20, 0), (360, 202), (0, 0.5)), {"type": "Image", "preserve_aspect": True}]),
-        ui("Name", [rect((1, 1), (1, 1), (-125, -70), (230, 90)), text("", 28, "#ffffff")]),
-        ui("Install", [rect((1, 0), (1, 0), (-125, 60), (210, 64)), {"type": "Image", "color": [0.2, 0.6, 0.3, 1]},
+        ui("Picture", [rect((0.03, 0.08), (0.6, 0.92)), {"type": "Image", "preserve_aspect": True}]),
+        ui("Name", [rect((0.62, 0.5), (0.98, 0.9)), text("", 28, "#ffffff")]),
+        ui("Install", [rect((0.65, 0.1), (0.95, 0.32)), {"type": "Image", "color": [0.2, 0.6, 0.3, 1]},
                        {"type": "Button", "on_click": []}],
            [ui("Label", [text("INSTALL", 28)])]),
     ])
@@ -252,8 +253,11 @@ def carousel(full_screen):
         ui("Panel", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), size)]),
         ui("centre", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (1, 1))]),
         ui("IndicatorHolder", [rect((0.5, 0), (0.5, 0), (0, 18), (300, 20))]),
-        button("Pre", rect((0, 0.5), (0, 0.5), (-40, 0), (60, 90)), "<", R, "ScrolRectSnapLoop.Pre", size=40),
-        button("Next", rect((1, 0.5), (1, 0.5), (40, 0), (60, 90)), ">", R, "ScrolRectSnapLoop.Next", size=40),
+        # Beside the strip; inside the screen's edges in the full-screen form.
+        button("Pre", rect((0, 0.5), (0, 0.5), (40 if full_screen else -40, 0), (60, 90)), "<", R,
+               "ScrolRectSnapLoop.Pre", size=40),
+        button("Next", rect((1, 0.5), (1, 0.5), (-40 if full_screen else 40, 0), (60, 90)), ">", R,
+               "ScrolRectSnapLoop.Next", size=40),
     ]
     if full_screen:
         loop["CloseBtn"] = {"ref": "CloseBtn"}
@@ -273,7 +277,7 @@ def full_size_promo():
     """The holder of the full-size promotion: created once, it opens the full-screen
     carousel two seconds after start-up."""
     return {"name": "FullSizePromo", "layer": "UI", "components": [
-        canvas(800), {"type": "ShowCrossPromInt", "_canasScale": {"ref": "."},
+        canvas(950), {"type": "ShowCrossPromInt", "_canasScale": {"ref": "."},
                       "FullSizeAd": {"ref": "FullScreenCarousel"}}],
         "children": [{"template": "Services/FullScreenCarousel", "active": False}]}
 

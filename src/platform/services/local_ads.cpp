@@ -138,8 +138,7 @@ void LocalAds::refresh_banner_screens() {
         if (!s) continue;
         if (shown) {
             s->set_text("Canvas/Panel/Label",
-                        cat(wide ? settings_.banner_text : settings_.medium_rect_text, "  ",
-                            privacy_line()));
+                        wide ? settings_.banner_text : settings_.medium_rect_text);
             // Top or bottom as asked: the panel's anchors follow the position.
             if (Transform* panel = s->transform().find("Canvas/Panel"))
                 if (auto* r = panel->game_object().get_component<RectLayout>()) {
