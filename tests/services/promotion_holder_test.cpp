@@ -2,6 +2,8 @@
 // screen.
 #include <gtest/gtest.h>
 
+#include "platform/services/local_ads.hpp"
+#include "platform/services/service_hub.hpp"
 #include "platform/ui/canvas.hpp"
 #include "services/scrol_rect_snap_loop.hpp"
 #include "services/show_cross_prom_int.hpp"
@@ -40,6 +42,26 @@ TEST(PromotionHolder, OpensTheFullScreenCarouselTwoSecondsAfterStartOncePerRun) 
     w.engine().find_objects_of_type(all, true);
     EXPECT_EQ(all.size(), 1u);
     EXPECT_FALSE(ad.active_self());
+}
+
+}  // namespace
+}  // namespace vw
+
+namespace vw {
+namespace {
+
+// The shipped start-up scene: one ad manager and one promotion holder that outlive it, the
+// banner up once loaded, and the full-screen promotion over the main menu after two seconds.
+TEST(StartUp, BringsTheServicesThatOutliveIt) {
+    test::TestWorld w;
+    ASSERT_TRUE(w.load_scene("Startup"));
+    w.step_seconds(2.2);
+    EXPECT_EQ(w.engine().active_scene_name(), "MainMenu");
+    ASSERT_TRUE(w.find("AdsManager"));
+    ASSERT_TRUE(w.find("FullSizePromo/FullScreenCarousel"));
+    auto& ads = dynamic_cast<LocalAds&>(ServiceHub::of(w.engine())->ads());
+    EXPECT_TRUE(ads.banner_displayed("MainMenuTopBanner"));
+    EXPECT_TRUE(w.logged_errors().empty()) << w.logged_errors()[0];
 }
 
 }  // namespace

@@ -187,12 +187,15 @@ void LocalSocial::later(std::function<void()> run, bool at_once) {
 
 void LocalSocial::tick() {
     // Due ones in the order they were asked for; what they ask for waits for a later frame.
-    running_.clear();
     const std::int64_t now = now_us();
-    auto due = std::stable_partition(pending_.begin(), pending_.end(),
-                                     [now](const Pending& p) { return p.due_us > now; });
-    std::move(due, pending_.end(), std::back_inserter(running_));
-    pending_.erase(due, pending_.end());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i].due_us <= now)
+            running_.push_back(std::move(pending_[i]));
+        else if (kept++ != i)
+            pending_[kept - 1] = std::move(pending_[i]);
+    }
+    pending_.resize(kept);
     for (Pending& p : running_) p.run();
     running_.clear();
 }
