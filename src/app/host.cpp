@@ -1,8 +1,11 @@
 #include "app/host.hpp"
 
+#include <filesystem>
+
 #include "platform/audio/audio_system.hpp"
 #include "platform/nav/nav_system.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/services/service_hub.hpp"
 #include "platform/ui/ui_system.hpp"
 
 namespace vw {
@@ -51,6 +54,14 @@ Host::Host(const HostOptions& o) {
     // After physics: agents follow where the step has put their cars.
     nav_ = std::make_unique<NavSystem>(*engine_);
     engine_->add_system(nav_.get());
+    // After the UI, so that a press on a service's screen is heard in the same frame.
+    ServiceHubOptions so;
+    so.data_dir = o.data_dir;
+    if (!o.profile_path.empty())
+        so.state_dir = std::filesystem::path(o.profile_path).parent_path().string();
+    so.record_links_only = o.headless;
+    services_ = std::make_unique<ServiceHub>(*engine_, *prefs_, so);
+    engine_->add_system(services_.get());
 }
 
 Host::~Host() {

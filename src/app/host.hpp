@@ -14,6 +14,7 @@ namespace vw {
 class AudioSystem;
 class NavSystem;
 class PhysicsWorld;
+class ServiceHub;
 class UiSystem;
 
 struct HostOptions {
@@ -42,6 +43,8 @@ class Host {
     PhysicsWorld& physics() { return *physics_; }
     // The navigation mesh of the loaded scene and its agents.
     NavSystem& nav() { return *nav_; }
+    // Ads, the social network, the leaderboard and links out of the game.
+    ServiceHub& services() { return *services_; }
     // False when the profile file could not be used (the game then runs on memory).
     bool profile_ok() const { return profile_ok_; }
 
@@ -68,6 +71,8 @@ class Host {
     std::unique_ptr<PhysicsWorld> physics_;
     // Outlives the engine too: agents leave it as their objects go.
     std::unique_ptr<NavSystem> nav_;
+    // Outlives the engine: components leave its services as the engine destroys them.
+    std::unique_ptr<ServiceHub> services_;
     bool profile_ok_ = true;
 };
 

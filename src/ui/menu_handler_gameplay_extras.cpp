@@ -1,6 +1,7 @@
 // The in-game menu's smaller buttons: reset the vehicle, the leaderboard, the arena's skip.
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/services/service_hub.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 #include "vehicles/scene_vehicle_spawner.hpp"
 
@@ -18,7 +19,10 @@ void MenuHandlerGameplay::ResetCar() {
 }
 
 void MenuHandlerGameplay::ShowLeaderBoardUI() {
-    // No game-services screen is wired yet; the button stays harmless until one is.
+    if (ServiceHub* services = ServiceHub::of(engine())) {
+        services->leaderboard().show();
+        return;
+    }
     engine().log().info("MenuHandlerGameplay: no leaderboard service to show");
 }
 

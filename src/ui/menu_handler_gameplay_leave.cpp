@@ -5,22 +5,16 @@
 #include "highway/player_handler.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/core/reflect.hpp"
 #include "state/scene_flow.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 
 namespace vw {
 
 namespace {
-// The ad manager comes with the services; until a scene carries one there is no ad.
+// The ad manager lives on the start-up scene's "AdsManager", kept across loads; a build or
+// a test without it leaves without an ad.
 void show_interstitial(Engine& e) {
-    const TypeInfo* ads = registry().find("AdManager");
-    if (!ads) return;
-    for (Component* c : e.components())
-        if (c && &c->type() == ads && c->is_active_and_enabled()) {
-            c->call("ShowInterstitial");
-            return;
-        }
+    if (GameObject* ads = e.find("AdsManager")) e.send_message(*ads, "ShowInterstitial", false);
 }
 }  // namespace
 

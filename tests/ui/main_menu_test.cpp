@@ -257,6 +257,8 @@ TEST(MainMenu, VideosAndInterstitialsGoToTheAdsManagerWhenThereIsOne) {
         Engine& e = f.w.engine();
         CountingAds* ads = nullptr;
         if (with_ads) {
+            // The start-up scene's own manager makes way for one that counts the calls.
+            if (GameObject* real = e.find("AdsManager")) e.destroy(*real);
             GameObject& holder = e.create_object("AdsManager");
             e.dont_destroy_on_load(holder);
             ads = &holder.add_component<CountingAds>();

@@ -38,7 +38,9 @@ TEST(MainMenuSteady, AnOpenMenuWithTheRewardCountingDownAllocatesNothing) {
     w.step(3);
     ASSERT_EQ(w.engine().active_scene_name(), "MainMenu");
     ASSERT_TRUE(w.click("Menu/MainMenuPanel/DailyReward"));  // claimed: the countdown runs
-    w.step(60);
+    // Past the services' first seconds too: the ads finish loading and the promotion
+    // carousel opens (and builds its pages) once, about two seconds after start-up.
+    w.step(300);
     const std::string before = w.component<Text>("Menu/MainMenuPanel/DailyReward/Countdown").text;
 
     g_allocations = 0;

@@ -1,0 +1,27 @@
+#pragma once
+// The built-in leaderboard: a screen over the game listing the player's best score on
+// each board of the "leaderboard" settings, read from the profile when it opens.
+#include <string>
+
+#include "platform/services/leaderboard.hpp"
+
+namespace vw {
+
+class ServiceHub;
+
+class LocalLeaderboard : public Leaderboard {
+  public:
+    explicit LocalLeaderboard(ServiceHub& hub) : hub_(hub) {}
+    void show() override;
+    void hide() override;
+    bool showing() const override { return showing_; }
+    // The lines the screen shows ("Town  1200"), one per board.
+    const std::string& text() const { return text_; }
+
+  private:
+    ServiceHub& hub_;
+    bool showing_ = false;
+    std::string text_;
+};
+
+}  // namespace vw
