@@ -6,6 +6,9 @@
 // go to standard error with their number, to find what they were.
 //
 // Without a display: SDL_VIDEODRIVER=offscreen build/release/bench/bench_render
+// VW_RENDER_FRAMES=N plays N frames instead of 1,500; VW_HEAP_NOTES=1 prints the resident memory
+// and the heap after each stage; with MESA_SHADER_CACHE_DIR set, each slow frame also says how
+// many compiled programs the driver has stored (a frame that added some waited for them).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -31,7 +34,7 @@
 
 namespace {
 
-constexpr int kFrames = 1500;         // 30 s of game time
+constexpr int kDefaultFrames = 1500;  // 30 s of game time; VW_RENDER_FRAMES asks for more
 constexpr int kFirstSecond = 50;      // start-up frames, not held to the 100 ms mark
 constexpr double kSlowFrameUs = 1e5;  // 100 ms
 
@@ -115,11 +118,14 @@ void BM_RenderedHighway(benchmark::State& state) {
         const double with_scene = resident_mb();
         heap_note("scene");
 
+        const char* frames_env = std::getenv("VW_RENDER_FRAMES");
+        const int frames =
+            frames_env ? std::max(kFirstSecond + 1, std::atoi(frames_env)) : kDefaultFrames;
         std::vector<double> frame_us;
-        frame_us.reserve(kFrames);
+        frame_us.reserve(static_cast<std::size_t>(frames));
         double first_frame_mb = 0;
         int runs = autopilot.runsFinished, loaded_at = 0;
-        for (int n = 0; n < kFrames; ++n) {
+        for (int n = 0; n < frames; ++n) {
             display->pump();
             host.ui().set_screen_size(display->renderer().output_width(),
                                       display->renderer().output_height());
@@ -130,7 +136,7 @@ void BM_RenderedHighway(benchmark::State& state) {
                     .count();
             frame_us.push_back(us);
             if (n == 0) first_frame_mb = resident_mb();
-            if (n == 0 || n == 1 || n == 10 || n == 100 || n == kFrames - 1) {
+            if (n == 0 || n == 1 || n == 10 || n == 100 || n == frames - 1) {
                 char stage[32];
                 std::snprintf(stage, sizeof stage, "frame %d", n);
                 heap_note(stage);
