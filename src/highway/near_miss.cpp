@@ -6,6 +6,7 @@
 #include "highway/highway_handler.hpp"
 #include "highway/player_handler.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/audio_system.hpp"
 #include "platform/audio/sound_object.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -38,6 +39,11 @@ void PlayerHandler::HighwayInit() {
     if (MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine()))
         canvas = ui->gameplayCanvas;
     if (highway) trafficCarsLayer = highway->trafficCarsLayer;
+    // The source takes each near miss's clip in turn: its path gets room for the longest now.
+    for (const Asset& clip : nearMissClips) {
+        preload_clip(engine(), clip);
+        if (AudioSource* source = nearMissAudio.get()) source->clip.path.reserve(clip.path.size());
+    }
 }
 
 void PlayerHandler::CreateNearMissSoundEffect() {

@@ -17,6 +17,16 @@ VW_COMPONENT(Oil) {
     t.field("skidmarks", &Oil::skidmarks);
 }
 
+void Oil::awake() {
+    // Room for any vehicle's wheels: a patch's first slip mid-run allocates nothing.
+    constexpr std::size_t kWheels = 16;
+    wheelColliders.reserve(kWheels);
+    defaultSlips.reserve(kWheels);
+    frictionCurves.reserve(kWheels);
+    scratch_wheels_.reserve(kWheels);
+    scratch_marks_.reserve(kWheels);
+}
+
 void Oil::on_trigger_enter(Collider& other) {
     if (other.game_object().layer() != engine().layers().index_of("Vehicle")) return;
     // A second entry while still slipping starts the 2 s afresh but keeps the grip saved
@@ -31,9 +41,8 @@ void Oil::set_oil_marks(WheelCollider& wheel, bool on) {
         marks->oilMarks = on;
         return;
     }
-    // Marks that name their wheel may sit elsewhere on the vehicle. The list is kept between
-    // slips so that hitting oil mid-run does not allocate.
-    thread_local std::vector<SkidMarks*> all;
+    // Marks that name their wheel may sit elsewhere on the vehicle.
+    std::vector<SkidMarks*>& all = scratch_marks_;
     all.clear();
     wheel.game_object().transform().root().game_object().get_components_in_children<SkidMarks>(all);
     for (SkidMarks* marks : all)
@@ -43,8 +52,8 @@ void Oil::set_oil_marks(WheelCollider& wheel, bool on) {
 Sequence Oil::Slip(bool save_grip) {
     GameObject* player = engine().find_with_tag("Player");
     if (!player) co_return;
-    // Filled and used before the first wait only; kept so that a slip mid-run does not allocate.
-    thread_local std::vector<WheelCollider*> wheels;
+    // Filled and used before the first wait only.
+    std::vector<WheelCollider*>& wheels = scratch_wheels_;
     wheels.clear();
     player->get_components_in_children<WheelCollider>(wheels);
     if (save_grip || wheels.size() != defaultSlips.size()) {

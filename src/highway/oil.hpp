@@ -25,10 +25,15 @@ class Oil : public Component {
 
     Sequence Slip(bool save_grip);
 
+    void awake() override;
     void on_trigger_enter(Collider& other) override;
 
   private:
     void set_oil_marks(WheelCollider& wheel, bool on);
+
+    // Lists filled during a slip, kept with their storage.
+    std::vector<WheelCollider*> scratch_wheels_;
+    std::vector<SkidMarks*> scratch_marks_;
 };
 
 }  // namespace vw

@@ -75,6 +75,11 @@ void PlayerHandler::awake() {
     start_sequence("CheckBattery", CheckBattery());
     start_sequence("DelayedDisplay", DelayedDisplay());
     remove_lens_flares();
+    // Room for every source of a busy scene, so that the run's end gathers them unallocated.
+    constexpr std::size_t kEndSources = 256;
+    end_found_.reserve(kEndSources);
+    end_sources_.reserve(kEndSources);
+    prepare_effects();
     if (highway_mode()) HighwayInit();
 }
 

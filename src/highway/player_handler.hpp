@@ -103,11 +103,16 @@ class PlayerHandler : public Component {
     Rigidbody* rigid() const;
 
     void spawn_points_label(GameObject* at, int points);
+    void prepare_effects();
+    void prepare_points_labels(GameObject* canvas);
 
     int traffic_layer_ = -1;  // "TrafficCar"
     // Whether each side's probes saw traffic last frame (a traffic object may be unnamed).
     bool left_occupied_ = false;
     bool right_occupied_ = false;
+    // The sources heard when the run ended, silenced with the end panel.
+    std::vector<AudioSource*> end_found_;
+    std::vector<Ref<AudioSource>> end_sources_;
     std::vector<Ref<GameObject>> spare_labels_;  // points labels made so far, shown or hidden
 };
 

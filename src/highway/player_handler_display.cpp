@@ -4,6 +4,7 @@
 
 #include "highway/number_text.hpp"
 #include "highway/player_handler.hpp"
+#include "highway/taken_points_label.hpp"
 #include "platform/audio/sound_object.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -17,6 +18,14 @@ namespace {
 constexpr double kDisplaySeconds = 0.14;  // the display samples the run this often
 constexpr float kSpeedUnit = 3;           // speed units per m/s
 constexpr float kEffectVolume = 0.25f;
+// Voices per effect: coins come in rows, each pick-up's jingle over the last.
+constexpr int kEffectVoices = 3;
+// Near misses and pick-ups a few a second, each label shown for a second.
+constexpr std::size_t kLabelPool = 6;
+
+SoundObject effect() {
+    return {.volume = kEffectVolume, .reuse = true, .max_voices = kEffectVoices};
+}
 }  // namespace
 
 Sequence PlayerHandler::DelayedDisplay() {
@@ -69,7 +78,36 @@ Sequence PlayerHandler::CheckBattery() {
 void PlayerHandler::SoundEffects(const Asset& sfxClip) {
     // Named after the clip, so that a still playing low-battery warning can be found.
     // Reused: a run hears these hundreds of times.
-    create_sound_object(game_object(), sfxClip, {.volume = kEffectVolume, .reuse = true});
+    create_sound_object(game_object(), sfxClip, effect());
+}
+
+// Ready before the run starts, so that the run's first pick-up, warning or near miss builds
+// nothing.
+void PlayerHandler::prepare_effects() {
+    MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine());
+    if (!ui) return;
+    for (const Asset* clip : {&ui->coinsSFX, &ui->batterySFX, &ui->lowBatterySFX})
+        if (*clip) prepare_sound_object(game_object(), *clip, effect(), kEffectVoices);
+    prepare_points_labels(ui->gameplayCanvas.get());
+}
+
+void PlayerHandler::prepare_points_labels(GameObject* canvas) {
+    if (!canvas || !takenPointsLabel) return;
+    // The display outlives the run: labels a run before this one left hidden are taken
+    // over, so that restarts do not pile them up.
+    for (Transform* child : canvas->transform().children()) {
+        GameObject& o = child->game_object();
+        if (spare_labels_.size() >= kLabelPool) break;
+        if (!o.active_self() && !o.destroyed() && o.get_component<::vw::TakenPointsLabel>())
+            spare_labels_.emplace_back(&o);
+    }
+    while (spare_labels_.size() < kLabelPool) {
+        GameObject* label = engine().instantiate(takenPointsLabel);
+        if (!label) return;
+        label->transform().set_parent(&canvas->transform(), false);
+        label->set_active(false);
+        spare_labels_.emplace_back(label);
+    }
 }
 
 void PlayerHandler::TakenPointsLabel(int points) {

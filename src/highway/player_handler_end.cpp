@@ -67,9 +67,10 @@ Sequence PlayerHandler::GameOver(bool win) {
     if (gameover) co_return;
     gameover = true;
     Engine& e = engine();
-    std::vector<AudioSource*> found;
-    e.find_objects_of_type(found);
-    std::vector<Ref<AudioSource>> sources(found.begin(), found.end());
+    // Into storage reserved at the run's start: the frame a run ends in builds nothing.
+    end_found_.clear();
+    e.find_objects_of_type(end_found_);
+    end_sources_.assign(end_found_.begin(), end_found_.end());
 
     co_await wait(kCreditDelay);
     MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(e);
@@ -84,7 +85,7 @@ Sequence PlayerHandler::GameOver(bool win) {
     if (!win) end_panel(sceneIndex == "Arena");
     // The scene falls silent, except its music.
     const TypeInfo* playlist = registry().find("Soundtracks");
-    for (const Ref<AudioSource>& ref : sources) {
+    for (const Ref<AudioSource>& ref : end_sources_) {
         AudioSource* source = ref.get();
         if (!source || (playlist && source->game_object().get_component(*playlist))) continue;
         source->set_enabled(false);

@@ -87,7 +87,7 @@ void PlayerHandler::collect(GameObject& pickup, collectableAttributes kind) {
     if (warning) {
         if (CarController* car = player ? player->get_component<CarController>() : nullptr)
             car->StartEngineSound();
-        e.destroy(*warning);
+        warning->set_active(false);  // back among the spare voices
     }
     if (player) e.send_message(*player, "DisableLowBattery", false);
     start_sequence("CheckBattery", CheckBattery());

@@ -1,6 +1,7 @@
 // The wheeled vehicle's body: lights, righting after a roll-over, crash sounds and the crash
 // effect that throws the front wheels off.
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ constexpr float kUpsideDownSeconds = 3;
 constexpr float kResetLift = 3;  // metres the car is lifted when set back on its wheels
 constexpr float kThrowAcceleration = 100;
 constexpr float kLooseWheelMass = 20;
+const Vec3 kParked{0, -500, 0};  // where the loose wheels wait, out of sight and reach
 
 bool tipped(float degrees) {
     return degrees > 60 && degrees < 300;
@@ -103,33 +105,82 @@ WheelVisual* visual_of(GameObject& vehicle, const WheelCollider* wheel) {
     return nullptr;
 }
 
+// A loose copy of a front wheel's visual with its own body, ready to fly off. Until then it
+// waits far below the road, locked in place: a hidden body would be built again, mesh and
+// all, on the crash frame.
+GameObject* loose_wheel(Engine& engine, GameObject& visual, float radius, float side) {
+    GameObject* copy = engine.instantiate(visual);
+    if (!copy) return nullptr;
+    // The copy is debris: it follows no wheel.
+    if (WheelVisual* follower = copy->get_component<WheelVisual>()) engine.destroy(*follower);
+    copy->transform().set_parent(nullptr);
+    copy->transform().set_position_and_rotation(kParked + Vec3{side, 0, 0}, Quat::identity());
+    copy->transform().set_local_scale(Vec3::one());
+    give_wheel_body(*copy, radius);
+    copy->get_component<Rigidbody>()->set_constraints(RigidbodyConstraints::FreezeAll);
+    return copy;
+}
+
+float scaled_radius(const WheelCollider& wheel) {
+    return wheel.radius * wheel.transform().lossy_scale().y;
+}
+
 }  // namespace
+
+// Left, right: each front wheel is thrown out to its own side.
+const std::array<float, 2> CarController::pushes_ = {-kThrowAcceleration, kThrowAcceleration};
+
+std::array<WheelCollider*, 2> CarController::front_wheels() const {
+    return {FrontLeftWheelCollider.get(), FrontRightWheelCollider.get()};
+}
+
+void CarController::prepare_sounds() {
+    CarSounds::prepare_once(game_object(), engineStartClip, "engineStartSound");
+    for (const Asset& clip : gearShiftingClips)
+        CarSounds::prepare_once(game_object(), clip, "gearShiftingSound");
+    for (const Asset& clip : crashClips) CarSounds::prepare_once(game_object(), clip, "crashSound");
+}
+
+// Built with the vehicle, so that the crash itself builds no mesh, collider or body mid-run.
+void CarController::prepare_wreck() {
+    if (!highway_scene_ && !highwayMode) return;  // only a highway run ends in a crash
+    const std::array<WheelCollider*, 2> fronts = front_wheels();
+    for (std::size_t i = 0; i < fronts.size(); ++i) {
+        WheelVisual* visual = fronts[i] ? visual_of(game_object(), fronts[i]) : nullptr;
+        front_visuals_[i] = Ref<WheelVisual>(visual);
+        if (visual)
+            loose_wheels_[i] = Ref<GameObject>(loose_wheel(engine(), visual->game_object(),
+                                                           scaled_radius(*fronts[i]), pushes_[i]));
+    }
+}
+
+void CarController::on_destroy() {
+    // Wheels that never flew off go with their vehicle.
+    for (Ref<GameObject>& wheel : loose_wheels_)
+        if (wheel) engine().destroy(*wheel);
+}
 
 void CarController::Crashed() {
     if (crashed_) return;
     crashed_ = true;
-    const std::pair<WheelCollider*, float> fronts[] = {
-        {FrontLeftWheelCollider.get(), -kThrowAcceleration},
-        {FrontRightWheelCollider.get(), kThrowAcceleration}};
-    for (auto [wheel, push] : fronts) {
+    const std::array<WheelCollider*, 2> fronts = front_wheels();
+    for (std::size_t i = 0; i < fronts.size(); ++i) {
+        WheelCollider* wheel = fronts[i];
         if (!wheel) continue;
-        const float radius = wheel->radius * wheel->transform().lossy_scale().y;
-        if (WheelVisual* visual = visual_of(game_object(), wheel)) {
+        WheelVisual* visual = front_visuals_[i].get();
+        if (!visual) visual = visual_of(game_object(), wheel);
+        if (visual) {
             GameObject& original = visual->game_object();
-            const Vec3 at = original.transform().position();
-            const Quat turn = original.transform().rotation();
-            GameObject* copy = engine().instantiate(original);
+            GameObject* copy = loose_wheels_[i].get();
+            if (!copy) copy = loose_wheel(engine(), original, scaled_radius(*wheel), pushes_[i]);
             if (copy) {
-                // The copy is debris now: it follows no wheel.
-                if (WheelVisual* follower = copy->get_component<WheelVisual>())
-                    engine().destroy(*follower);
-                copy->transform().set_parent(nullptr);
-                copy->transform().set_position_and_rotation(at, turn);
-                copy->transform().set_local_scale(Vec3::one());
-                give_wheel_body(*copy, radius);
-                copy->get_component<Rigidbody>()->add_relative_force({push, 0, 0},
-                                                                     ForceMode::Acceleration);
+                copy->transform().set_position_and_rotation(original.transform().position(),
+                                                            original.transform().rotation());
+                Rigidbody& body = *copy->get_component<Rigidbody>();
+                body.set_constraints(RigidbodyConstraints::None);
+                body.add_relative_force({pushes_[i], 0, 0}, ForceMode::Acceleration);
             }
+            loose_wheels_[i] = {};
             original.set_active(false);
         }
         engine().destroy(*wheel);

@@ -131,7 +131,9 @@ void CarController::start() {
     }
 
     sounds_.create(game_object(), engineClip, skidClip, HornClip);
+    prepare_sounds();
     highway_scene_ = highway_scene();
+    prepare_wreck();
     if (!has_wheels())
         engine().log().error(game_object().path() +
                              ": CarController needs its four wheel colliders; it will not drive");

@@ -10,6 +10,7 @@
 // Speeds are in the game's speed unit: |velocity| × 3. Angles are degrees, times seconds.
 // The run controller reads `canControl` and `speed`; the spawner writes `highwayMode` and
 // `highspeedsteerAngle`.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "vehicles/car_sounds.hpp"
 
 namespace vw {
+
+class WheelVisual;
 
 class AudioSource;
 
@@ -136,6 +139,7 @@ class CarController : public Component {
     void AssignControlButtons();
 
     void start() override;
+    void on_destroy() override;
     void update() override;
     void fixed_update() override;
     void on_collision_enter(const Collision& collision) override;
@@ -162,10 +166,16 @@ class CarController : public Component {
     void roll_over_reset();
     bool highway_scene() const;
     bool has_wheels() const;
+    void prepare_sounds();
+    void prepare_wreck();
+    std::array<WheelCollider*, 2> front_wheels() const;
+    static const std::array<float, 2> pushes_;
 
     CarSounds sounds_;
     std::vector<Ref<WheelCollider>> all_wheels_;  // every wheel of the vehicle
     std::vector<float> extra_wheel_rotation_;
+    std::array<Ref<WheelVisual>, 2> front_visuals_;  // found once, at the start
+    std::array<Ref<GameObject>, 2> loose_wheels_;  // the front wheels' debris, hidden till a crash
     bool crashed_ = false;
     bool started_ = false;
     bool highway_scene_ = false;  // the scene's spawner runs a highway game

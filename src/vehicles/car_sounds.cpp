@@ -55,13 +55,28 @@ void CarSounds::blend_engine(float volume, float pitch, float fraction) {
     e->pitch = lerp(e->pitch, pitch, fraction);
 }
 
+namespace {
+// Voices per short sound: crashes come several to a second as a car spins through traffic,
+// and a gearbox dropping several gears changes gear several times in one frame; a fourth
+// would hardly be heard over three.
+constexpr int kVoices = 3;
+
+SoundObject once(const char* name, float volume) {
+    return {.name = name,
+            .volume = volume,
+            .min_distance = kMinDistance,
+            .spatial_blend = 1,
+            .reuse = true,
+            .max_voices = kVoices};
+}
+}  // namespace
+
 void CarSounds::play_once(GameObject& vehicle, const Asset& clip, const char* name, float volume) {
-    create_sound_object(vehicle, clip,
-                        {.name = name,
-                         .volume = volume,
-                         .min_distance = kMinDistance,
-                         .spatial_blend = 1,
-                         .reuse = true});
+    create_sound_object(vehicle, clip, once(name, volume));
+}
+
+void CarSounds::prepare_once(GameObject& vehicle, const Asset& clip, const char* name) {
+    prepare_sound_object(vehicle, clip, once(name, 1), kVoices);
 }
 
 }  // namespace vw

@@ -9,6 +9,7 @@
 #include "highway/coins_pooling.hpp"
 #include "highway/road_pooling.hpp"
 #include "highway/traffic_pooling.hpp"
+#include "platform/physics/box_collider.hpp"
 #include "support/test_world.hpp"
 
 namespace vw::test {
@@ -179,6 +180,17 @@ TEST(HighwayMaps, TheSpawnerHandsEveryMapsPoolsThePlayerAndTheyStayPutUntilPasse
         std::sort(zs.begin(), zs.end());
         const float piece = kStep / static_cast<float>(zs.size());
         for (std::size_t i = 1; i < zs.size(); ++i) EXPECT_NEAR(zs[i] - zs[i - 1], piece, 1e-3f);
+        // Traffic drives on the road's colliders: they reach under the farthest placement even
+        // when the road is at its shortest, just before the last segment is moved.
+        float road_end = 0;
+        for (const Ref<GameObject>& segment : road->road) {
+            const auto* c = segment->get_component<BoxCollider>();
+            ASSERT_TRUE(c);
+            road_end =
+                std::max(road_end, segment->transform().position().z + c->center.z + c->size.z / 2);
+        }
+        const float player_at_shortest = zs.front() + road->distance;
+        EXPECT_GE(road_end - player_at_shortest, TrafficPooling::kRecycleMax + 10.0f);
         // With the map's radii nothing ahead is moved again while the player drives up to it.
         const Vec3 first = coins->pooledObjects.front()->transform().position();
         w.step(1);

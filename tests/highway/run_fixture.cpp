@@ -136,7 +136,9 @@ GameObject& RunWorld::box(const std::string& name, Vec3 position, Vec3 size,
 int RunWorld::car_children_named(std::string_view name) {
     int n = 0;
     for (Transform* child : car().transform().children())
-        if (!child->game_object().destroyed() && child->game_object().name() == name) ++n;
+        if (!child->game_object().destroyed() && child->game_object().active_self() &&
+            child->game_object().name() == name)
+            ++n;
     return n;
 }
 

@@ -78,7 +78,8 @@ class RunWorld {
     GameObject& box(const std::string& name, Vec3 position, Vec3 size, const std::string& layer,
                     const std::string& tag = "Untagged", bool trigger = false,
                     bool kinematic = false);
-    // Objects directly below the car with this name (sound effects).
+    // Sounds playing directly below the car with this name (a finished one hides, kept for
+    // the next).
     int car_children_named(std::string_view name);
     // Points labels on the driving display.
     std::vector<std::string> labels();

@@ -19,6 +19,12 @@ LANES = [-2.2, 0.0, 2.2]
 ROAD_WIDTH = 9.0
 # A segment moves once the player is this far past its far end.
 ROAD_PASS = 10
+# The traffic pool places vehicles up to 499 units ahead, but the laid road ends as little as
+# ROAD_LENGTH - SEGMENT - ROAD_PASS (171) ahead: beyond it a vehicle's wheels find nothing, so
+# it can neither hold its speed limit nor brake for the vehicle in front. Each segment's road
+# collider therefore reaches this far past the segment's end, under the segments to come and
+# the road not yet laid (it has no picture: the road is seen only where it is laid).
+ROAD_REACH = 499 + 20 - (ROAD_LENGTH - SEGMENT - ROAD_PASS)
 
 TRAFFIC_MIX = ["Hatchback", "Sedan", "Van", "Hatchback", "Truck", "Sedan", "Hatchback",
                "Bus", "Van", "Sedan", "Hatchback", "Truck", "Sedan", "Hatchback"]
@@ -213,8 +219,9 @@ def segment(rng, look, i):
         # One lamp a segment, on alternating sides: every lamp is a light the night frame pays.
         side = -1 if i % 2 else 1
         children.append(street_lamp("Street Lamp", (side * 5.2, 0, length / 2), side))
+    reach = length + ROAD_REACH
     return obj(f"Segment {i}", (0, 0, i * length - length), [
-        box_collider((ROAD_WIDTH, 0.2, length), (0, -0.1, length / 2)),
+        box_collider((ROAD_WIDTH, 0.2, r(reach)), (0, -0.1, r(reach / 2))),
         mesh(road_mesh(length))], children, layer="Road")
 
 

@@ -188,4 +188,8 @@ float clip_length(Engine& engine, const Asset& clip) {
     return a ? a->clip_length(clip) : 0.0f;
 }
 
+void preload_clip(Engine& engine, const Asset& clip) {
+    if (AudioSystem* a = AudioSystem::of(engine)) a->clip(clip);
+}
+
 }  // namespace vw

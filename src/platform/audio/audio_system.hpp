@@ -80,5 +80,7 @@ class AudioSystem final : public EngineSystem {
 
 // Conveniences for game code that has only its engine: 0 without an audio system.
 float clip_length(Engine& engine, const Asset& clip);
+// Loads the clip now, when a scene or owner is set up, rather than on its first play.
+void preload_clip(Engine& engine, const Asset& clip);
 
 }  // namespace vw

@@ -43,12 +43,61 @@ AudioSource* hidden_sound(GameObject& parent, std::string_view name) {
     return nullptr;
 }
 
+// The playing reusable sound of that name under `parent` that has played longest, when
+// `limit` of them play; else null.
+AudioSource* oldest_voice(GameObject& parent, std::string_view name, int limit) {
+    if (limit <= 0) return nullptr;
+    AudioSource* oldest = nullptr;
+    int playing = 0;
+    for (Transform* child : parent.transform().children()) {
+        GameObject& o = child->game_object();
+        if (!o.active_self() || o.destroyed() || o.name() != name) continue;
+        DestroyAfter* after = o.get_component<DestroyAfter>();
+        AudioSource* s = o.get_component<AudioSource>();
+        if (!after || !after->hide || !s) continue;
+        ++playing;
+        if (!oldest || s->time() > oldest->time()) oldest = s;
+    }
+    return playing >= limit ? oldest : nullptr;
+}
+
+int hidden_sounds(GameObject& parent, std::string_view name) {
+    int n = 0;
+    for (Transform* child : parent.transform().children()) {
+        GameObject& o = child->game_object();
+        if (o.active_self() || o.destroyed() || o.name() != name) continue;
+        DestroyAfter* after = o.get_component<DestroyAfter>();
+        if (after && after->hide && o.get_component<AudioSource>()) ++n;
+    }
+    return n;
+}
+
 }  // namespace
+
+void prepare_sound_object(GameObject& parent, const Asset& clip, const SoundObject& how,
+                          int count) {
+    Engine& engine = parent.engine();
+    preload_clip(engine, clip);
+    const std::string_view name = how.name.empty() ? clip_stem(clip.path) : how.name;
+    for (int n = hidden_sounds(parent, name); n < count; ++n) {
+        GameObject& o = engine.create_object(std::string(name), &parent);
+        AudioSource& s = o.add_component<AudioSource>();
+        s.play_on_awake = false;
+        s.clip = clip;
+        s.volume = how.volume;
+        s.min_distance = how.min_distance;
+        s.spatial_blend = how.spatial_blend;
+        s.loop = how.loop;
+        o.add_component<DestroyAfter>().hide = true;
+        o.set_active(false);
+    }
+}
 
 AudioSource& create_sound_object(GameObject& parent, const Asset& clip, const SoundObject& how) {
     Engine& engine = parent.engine();
     const std::string_view name = how.name.empty() ? clip_stem(clip.path) : how.name;
     AudioSource* reused = how.reuse ? hidden_sound(parent, name) : nullptr;
+    if (how.reuse && !reused) reused = oldest_voice(parent, name, how.max_voices);
     GameObject& o =
         reused ? reused->game_object() : engine.create_object(std::string(name), &parent);
     o.transform().set_local_position({});

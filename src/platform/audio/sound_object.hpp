@@ -27,12 +27,23 @@ struct SoundObject {
     // sounds heard all run long (pick-ups, gear changes), which then cost no allocation. A
     // hidden one is not found by name, so a search still means "still playing".
     bool reuse = false;
+    // With `reuse`: at most this many of the name play at once (0: no limit). A sound over
+    // the limit takes the voice that has played longest, as a device with few voices
+    // would, so that a burst of crashes builds nothing.
+    int max_voices = 0;
 };
 
 // Creates the object under `parent`, at the parent's position and rotation, and returns its
 // source. A missing clip still makes the object (silent), removed on the next frame. With
 // `reuse`, a hidden finished object of the same name under `parent` is woken instead.
 AudioSource& create_sound_object(GameObject& parent, const Asset& clip, const SoundObject& how);
+
+// The pool of one-shot voices behind `reuse`, filled ahead of play: makes `count` hidden
+// sound objects of that name under `parent` (fewer when some already exist) and loads the
+// clip, so that the first plays of a run, and plays that overlap up to `count`, cost no
+// allocation either. Call it when the owner is set up; `how.name` must outlive the call.
+void prepare_sound_object(GameObject& parent, const Asset& clip, const SoundObject& how,
+                          int count = 1);
 
 // Destroys its object `seconds` of scaled game time after it was made (or armed).
 class DestroyAfter : public Component {

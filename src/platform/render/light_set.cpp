@@ -110,6 +110,14 @@ void LightSet::pack(std::uint64_t mask, Packed& out) const {
         out.color[out.count][3] = 1.0f / std::max(color[i][3] - direction[i][3], 1e-4f);
         ++out.count;
     }
+    // Dark lights up to the program's count: no colour, no reach, so they add nothing.
+    const int padded = shaders::light_variant(out.count);
+    for (int i = out.count; i < padded; ++i) {
+        std::memset(out.position[i], 0, sizeof out.position[i]);
+        std::memset(out.direction[i], 0, sizeof out.direction[i]);
+        std::memset(out.color[i], 0, sizeof out.color[i]);
+    }
+    out.count = padded;
 }
 
 }  // namespace vw

@@ -5,6 +5,7 @@
 
 #include "platform/render/frame_view.hpp"
 #include "platform/render/gbuffer.hpp"
+#include "platform/render/heap_trim.hpp"
 
 namespace vw {
 
@@ -107,6 +108,40 @@ bool LightTiles::reaches_tile(const LightSet& set, int i, int x, int y) const {
            !outside(rows_[y + 1], -1);
 }
 
+void LightTiles::bind(const Program& p, const FrameView& view, const GBuffer& target) const {
+    glUseProgram(p.id);
+    glUniform1i(p.surface, 0);
+    glUniform1i(p.picture, 1);
+    glUniform2f(p.texel, 1.0f / target.width(), 1.0f / target.height());
+    glUniform1f(p.far, view.far);
+    glUniform3f(p.camera, view.position.x, view.position.y, view.position.z);
+    glUniform3f(p.forward, view.forward.x, view.forward.y, view.forward.z);
+    glUniform3f(p.right, view.right.x, view.right.y, view.right.z);
+    glUniform3f(p.up, view.up.x, view.up.y, view.up.z);
+}
+
+void LightTiles::warm_up(const FrameView& view, const GBuffer& target, bool compose) {
+    warm_[compose] = true;
+    // The first tile: composing copies it as the real draw will again; adding, it adds nothing.
+    const float corner[4] = {-1, -1, -1 + 2.0f / kColumns, -1 + 2.0f / kRows};
+    rect_buffer_.upload(corner, sizeof corner);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    for (int n : shaders::kLightVariants) {
+        if (n == 0 && !compose) continue;  // adding no light is never drawn
+        if (!programs_[compose][n].id && !build(n, compose, error_)) continue;
+        const Program& p = programs_[compose][n];
+        bind(p, view, target);
+        if (n > 0) {
+            glUniform4fv(p.light_pos, n, &dark_.position[0][0]);
+            glUniform4fv(p.light_dir, n, &dark_.direction[0][0]);
+            glUniform4fv(p.light_color, n, &dark_.color[0][0]);
+        }
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+        // The draw compiled the program; its scratch memory goes back before the next.
+        release_free_heap();
+    }
+}
+
 void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuffer& target,
                       bool compose) {
     lit_tiles_ = 0;
@@ -164,9 +199,10 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
         rects_[i][3] = -1 + 2.0f * (y + 1) / kRows;
     }
     glBindVertexArray(vao_);
-    rect_buffer_.upload(rects_, static_cast<std::size_t>(n_tiles) * sizeof rects_[0]);
     glEnableVertexAttribArray(0);
     glVertexAttribDivisor(0, 1);
+    if (!warm_[compose]) warm_up(view, target, compose);
+    rect_buffer_.upload(rects_, static_cast<std::size_t>(n_tiles) * sizeof rects_[0]);
     int current = -1;
     for (int first = 0; first < n_tiles;) {
         int end = first + 1;
@@ -179,15 +215,7 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
         if (p.id) {
             if (n != current) {
                 current = n;
-                glUseProgram(p.id);
-                glUniform1i(p.surface, 0);
-                glUniform1i(p.picture, 1);
-                glUniform2f(p.texel, 1.0f / target.width(), 1.0f / target.height());
-                glUniform1f(p.far, view.far);
-                glUniform3f(p.camera, view.position.x, view.position.y, view.position.z);
-                glUniform3f(p.forward, view.forward.x, view.forward.y, view.forward.z);
-                glUniform3f(p.right, view.right.x, view.right.y, view.right.z);
-                glUniform3f(p.up, view.up.x, view.up.y, view.up.z);
+                bind(p, view, target);
             }
             if (n > 0) {
                 glUniform4fv(p.light_pos, n, &packed_.position[0][0]);

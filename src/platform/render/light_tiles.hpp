@@ -33,6 +33,10 @@ class LightTiles {
               right = -1, up = -1, light_pos = -1, light_dir = -1, light_color = -1;
     };
     bool build(int lights, bool compose, std::string& error);
+    void bind(const Program& p, const FrameView& view, const GBuffer& target) const;
+    // Draws one tile with every program of the kind (dark, so the picture does not change):
+    // the rasteriser compiles them on the first frame instead of mid-run.
+    void warm_up(const FrameView& view, const GBuffer& target, bool compose);
     // Whether light i's sphere, or a spot light's cone, reaches into tile (x, y) at all.
     bool reaches_tile(const LightSet& lights, int i, int x, int y) const;
     // The part of the picture a light can reach, in tiles; false when none.
@@ -61,6 +65,8 @@ class LightTiles {
     float rects_[kColumns * kRows][4] = {};
     gl::StreamBuffer rect_buffer_{GL_ARRAY_BUFFER};
     LightSet::Packed packed_;
+    LightSet::Packed dark_{};        // no light at all
+    bool warm_[2] = {false, false};  // [composing]
     std::string error_;
     int lit_tiles_ = 0;
 };

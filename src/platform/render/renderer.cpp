@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/flare_pass.hpp"
 #include "platform/render/frame_view.hpp"
 #include "platform/render/gbuffer.hpp"
 #include "platform/render/gl.hpp"
+#include "platform/render/heap_trim.hpp"
 #include "platform/render/light_set.hpp"
 #include "platform/render/light_tiles.hpp"
 #include "platform/render/mesh_cache.hpp"
@@ -170,6 +172,11 @@ void Renderer::render() {
         take_screenshot();
     if (wait_for_gpu_) glFinish();
     if (present_) present_();
+    // A scene's first frame follows its load and compiles what it draws first.
+    if (engine_.active_scene().id() != drawn_scene_) {
+        drawn_scene_ = engine_.active_scene().id();
+        release_free_heap();
+    }
 }
 
 }  // namespace vw

@@ -82,6 +82,7 @@ class Renderer : public EngineSystem {
     std::string shot_error_;
     std::vector<std::uint8_t> shot_pixels_;
     RenderStats stats_;
+    int drawn_scene_ = -1;  // id of the scene the last frame showed
 };
 
 }  // namespace vw

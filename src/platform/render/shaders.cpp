@@ -10,8 +10,8 @@ namespace vw::shaders {
 // value handed from vertex to pixel costs. Point and spot lights are lit per pixel, so that
 // a head light's pool on a two-triangle road looks right: opaque meshes (GBUFFER) leave
 // their surface colour and normal for the light pass below; see-through ones add the
-// lights that reach them here. Programs are compiled once per number of lights (LIGHTS),
-// so the loops unroll and read every uniform at a fixed place.
+// lights that reach them here. Programs are compiled once per light count (LIGHTS) of
+// kLightVariants, so the loops unroll and read every uniform at a fixed place.
 // Fog: x is the mode (0 off, 1 linear, 2 exponential, 3 exponential squared).
 // The point and spot lights both the transparent meshes and the lit tiles add up. Packed by
 // LightSet::pack: w of each, 1 / range squared, the cosine at the cone's edge, and

@@ -20,7 +20,17 @@ enum MeshAttrib {
     kNormal2,
 };
 inline constexpr int kMaxLights = 16;  // point and spot lights on one draw
-inline constexpr int kMaxSuns = 2;     // directional lights, lit per vertex
+// Programs are built for these light counts only, a draw's lights padded with dark ones up to
+// the next: each program is compiled again by a software rasteriser the first time it draws,
+// for up to seconds, so the fewer there are the sooner a run has met them all (and the
+// renderer can meet them all while the scene loads).
+inline constexpr int kLightVariants[] = {0, 1, 2, 4, 8, 16};
+constexpr int light_variant(int lights) {
+    for (int v : kLightVariants)
+        if (v >= lights) return v;
+    return kMaxLights;
+}
+inline constexpr int kMaxSuns = 2;  // directional lights, lit per vertex
 
 // Meshes: for see-through draws lit by that many point and spot lights, and with -1 for
 // opaque ones, which leave their lighting to the tiles.

@@ -32,7 +32,8 @@ void request_context(int profile, int major, int minor) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE,
+                        0);  // the world has its own depth; the window needs none
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 

@@ -238,5 +238,37 @@ TEST_F(AudioTest, SoundObjectsPlayOnceAndRemoveThemselves) {
     EXPECT_FALSE(crash_object);
 }
 
+TEST_F(AudioTest, PreparedVoicesAreSharedOutAndTheLongestPlayingIsTakenPastTheLimit) {
+    ASSERT_TRUE(w.load(R"({"objects": [{"name": "Car"}]})"));
+    GameObject& car = w.object("Car");
+    const SoundObject how{.name = "crashSound", .reuse = true, .max_voices = 2};
+    prepare_sound_object(car, Asset{"audio/half"}, how, 2);
+    prepare_sound_object(car, Asset{"audio/half"}, how, 2);  // again: nothing more is made
+    auto voices = [&] {
+        int n = 0;
+        for (Transform* child : car.transform().children())
+            n += child->game_object().name() == "crashSound";
+        return n;
+    };
+    ASSERT_EQ(voices(), 2);
+    EXPECT_EQ(w.find("Car/crashSound"), nullptr) << "hidden until played";
+
+    AudioSource& first = create_sound_object(car, Asset{"audio/half"}, how);
+    w.step(5);
+    AudioSource& second = create_sound_object(car, Asset{"audio/half"}, how);
+    EXPECT_NE(&first, &second);
+    EXPECT_TRUE(first.is_playing() && second.is_playing());
+    w.step(5);
+    // Past the limit: the one heard longest starts again, and still only two exist.
+    AudioSource& third = create_sound_object(car, Asset{"audio/half"}, how);
+    EXPECT_EQ(&third, &first);
+    EXPECT_EQ(third.time(), 0.0f);
+    EXPECT_EQ(voices(), 2);
+    // Each hides when its clip is over, ready for the next.
+    w.step(30);
+    EXPECT_EQ(w.find("Car/crashSound"), nullptr);
+    EXPECT_EQ(voices(), 2);
+}
+
 }  // namespace
 }  // namespace vw::test
