@@ -13,6 +13,7 @@
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "vehicles/autopilot.hpp"
 
 namespace vw {
@@ -41,6 +42,7 @@ enum class EventKind {
     pointer_removed,
     release,
     frame_time,
+    screen,
 };
 
 struct ScriptEvent {
@@ -165,6 +167,12 @@ bool read_device_event(const json& j, ScriptEvent& e, std::string& why) {
     } else if (j.contains("pointer_removed")) {
         e.kind = EventKind::pointer_removed;
         read_int(j, "pointer_removed", 0, 64, e.id, why);
+    } else if (j.contains("screen")) {
+        // The window's size in the session: pointers are in its pixels.
+        e.kind = EventKind::screen;
+        if (read_xy(j, "screen", e.tilt, why) &&
+            !(e.tilt.x >= 16 && e.tilt.y >= 16 && e.tilt.x <= 16384 && e.tilt.y <= 16384))
+            why = "\"screen\" must be [width, height] from 16 to 16384";
     } else if (j.contains("frame_us")) {
         // How long the recorded frame took in real time; a window's frames are not all 1/50 s.
         e.kind = EventKind::frame_time;
@@ -440,6 +448,9 @@ bool InputScript::apply(Host& host, const ScriptEvent& e) {
             return true;
         case EventKind::pointer_removed:
             in.remove_pointer(e.id);
+            return true;
+        case EventKind::screen:
+            host.ui().set_screen_size(static_cast<int>(e.tilt.x), static_cast<int>(e.tilt.y));
             return true;
         case EventKind::frame_time:
             return true;  // read by the runner through frame_us()

@@ -105,6 +105,13 @@ void SessionRecorder::frame_ran(std::int64_t real_us) {
     events_.push_back({{"frame", host_.engine().time().frame_count()}, {"frame_us", real_us}});
 }
 
+void SessionRecorder::screen_size(int width, int height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    add()["screen"] = json::array({width, height});
+}
+
 bool SessionRecorder::write(const std::string& path, std::string& error) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) {

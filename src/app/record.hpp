@@ -25,6 +25,8 @@ class SessionRecorder {
     void autopilot_engaged();
     // The real time the frame that just ran took; only recorded when it was not 1/50 s.
     void frame_ran(std::int64_t real_us);
+    // The window's size before the next frame; recorded when it changes.
+    void screen_size(int width, int height);
 
     bool write(const std::string& path, std::string& error) const;
     std::size_t size() const { return events_.size(); }
@@ -35,6 +37,7 @@ class SessionRecorder {
 
     Host& host_;
     nlohmann::json events_ = nlohmann::json::array();
+    int width_ = 0, height_ = 0;
 };
 
 }  // namespace vw

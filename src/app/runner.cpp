@@ -235,6 +235,9 @@ int run(const Options& o) {
             if (!display->pump()) break;  // the player closed the window
             host.ui().set_screen_size(display->renderer().output_width(),
                                       display->renderer().output_height());
+            if (recorder)
+                recorder->screen_size(display->renderer().output_width(),
+                                      display->renderer().output_height());
         }
         Clock::time_point t0 = Clock::now();
         host.step(real_us);

@@ -141,6 +141,7 @@ TEST(Record, BadDeviceEventsNameWhatIsWrong) {
         {R"([{"frame": 1, "sensor": [0, 0]}])", "\"sensor\""},
         {R"([{"t": 1, "frame_us": 20000}])", "\"frame\""},
         {R"([{"frame": 1, "frame_us": -5}])", "\"frame_us\""},
+        {R"([{"frame": 1, "screen": [8, 8]}])", "\"screen\""},
     };
     for (const auto& [text, mention] : cases) {
         SCOPED_TRACE(text);
