@@ -186,5 +186,30 @@ TEST(Record, RecordedRunReplaysToTheSameDump) {
     EXPECT_TRUE(a == b) << "the replay ended elsewhere";
 }
 
+// What a player's bug report holds: a session in a window (offscreen here), its frames as
+// long as they really took, replayed headless to the same dump.
+TEST(Record, WindowSessionReplaysHeadlessToTheSameDump) {
+    const char* bin = std::getenv("VOLTWAY_BIN");
+    ASSERT_NE(bin, nullptr);
+    TempDir dir;
+    const std::string common = cat(bin, " --scene TestHighway --seed 4 --frames 120");
+    const std::string window =
+        cat("SDL_VIDEODRIVER=offscreen ", common, " --autopilot --size 320x180 --profile ",
+            dir.at("w.db"), " --record ", dir.at("rec.json"), " --dump ", dir.at("w.json"));
+    ASSERT_EQ(std::system(cat(window, " 2>", dir.at("w.err")).c_str()), 0)
+        << read_text(dir.at("w.err"));
+    const std::string replay = cat(common, " --headless --profile ", dir.at("h.db"), " --input ",
+                                   dir.at("rec.json"), " --dump ", dir.at("h.json"));
+    ASSERT_EQ(std::system(cat(replay, " 2>", dir.at("h.err")).c_str()), 0)
+        << read_text(dir.at("h.err"));
+    const std::string rec = read_text(dir.at("rec.json"));
+    EXPECT_NE(rec.find("\"frame_us\""), std::string::npos);
+    EXPECT_NE(rec.find("\"screen\":[320,180]"), std::string::npos);
+    json w = json::parse(read_text(dir.at("w.json")));
+    json h = json::parse(read_text(dir.at("h.json")));
+    EXPECT_EQ(w["frame"], 120);
+    EXPECT_TRUE(w == h) << "the headless replay ended elsewhere";
+}
+
 }  // namespace
 }  // namespace vw
