@@ -43,6 +43,7 @@ enum class EventKind {
     release,
     frame_time,
     screen,
+    end,
 };
 
 struct ScriptEvent {
@@ -167,6 +168,10 @@ bool read_device_event(const json& j, ScriptEvent& e, std::string& why) {
     } else if (j.contains("pointer_removed")) {
         e.kind = EventKind::pointer_removed;
         read_int(j, "pointer_removed", 0, 64, e.id, why);
+    } else if (j.contains("end")) {
+        // The last line of a recording that was closed properly.
+        e.kind = EventKind::end;
+        if (!j["end"].is_boolean() || !j["end"].get<bool>()) why = "\"end\" must be true";
     } else if (j.contains("screen")) {
         // The window's size in the session: pointers are in its pixels.
         e.kind = EventKind::screen;
@@ -279,6 +284,17 @@ bool read_event(const json& j, ScriptEvent& e, std::string& why) {
 bool InputScript::parse(const std::string& text, const std::string& file, std::string& error) {
     file_ = file;
     json j = json::parse(text, nullptr, false);
+    cut_short_ = false;
+    if (j.is_discarded() && text.find_first_not_of(" \t\r\n") != std::string::npos &&
+        text[text.find_first_not_of(" \t\r\n")] == '[') {
+        // A recording whose session crashed: every whole event line ends in ",\n"; what
+        // follows the last one was cut off mid-write.
+        const std::size_t cut = text.rfind(",\n");
+        if (cut != std::string::npos) {
+            j = json::parse(text.substr(0, cut) + "\n]", nullptr, false);
+            cut_short_ = !j.is_discarded();
+        }
+    }
     if (j.is_discarded() || !j.is_array()) {
         error = cat(file, ": an input script is a JSON list of events");
         return false;
@@ -448,6 +464,8 @@ bool InputScript::apply(Host& host, const ScriptEvent& e) {
             return true;
         case EventKind::pointer_removed:
             in.remove_pointer(e.id);
+            return true;
+        case EventKind::end:
             return true;
         case EventKind::screen:
             host.ui().set_screen_size(static_cast<int>(e.tilt.x), static_cast<int>(e.tilt.y));

@@ -50,6 +50,8 @@ class InputScript {
     // The real duration of frame N in a recorded window session, else `otherwise`.
     std::int64_t frame_us(std::int64_t frame, std::int64_t otherwise) const;
     bool has_frame_times() const { return !frame_us_.empty(); }
+    // The script was a recording cut short (its session crashed); it holds every whole event.
+    bool cut_short() const { return cut_short_; }
     // Clicks and the autopilot do not pass through the input; the recorder hears of them here.
     void set_recorder(SessionRecorder* recorder) { recorder_ = recorder; }
 
@@ -63,6 +65,7 @@ class InputScript {
     bool failed_ = false;
     std::string file_;
     SessionRecorder* recorder_ = nullptr;
+    bool cut_short_ = false;
 };
 
 }  // namespace vw

@@ -1,7 +1,5 @@
 #include "app/record.hpp"
 
-#include <fstream>
-
 #include "app/host.hpp"
 #include "platform/core/text.hpp"
 #include "platform/ui/button.hpp"
@@ -10,19 +8,46 @@ namespace vw {
 
 using nlohmann::json;
 
-SessionRecorder::SessionRecorder(Host& host) : host_(host) {
+SessionRecorder::SessionRecorder(Host& host, std::string path)
+    : host_(host), path_(std::move(path)) {
     host_.input().set_feed_tap([this](const InputFeed& f) { fed(f); });
 }
 
 SessionRecorder::~SessionRecorder() {
     host_.input().set_feed_tap({});
+    std::string ignored;
+    if (file_) finish(ignored);
+}
+
+bool SessionRecorder::open(std::string& error) {
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (!file_ || std::fputs("[\n", file_) < 0 || std::fflush(file_) != 0) {
+        error = cat(path_, ": cannot write the recorded session");
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+// Every event line ends in a comma; the closing event has none. A file cut short therefore
+// ends after some whole ",\n" -- which is where the reader cuts it.
+void SessionRecorder::write_pending() {
+    if (!file_ || pending_.empty()) return;
+    std::string lines;
+    for (const json& e : pending_) lines += cat("  ", e.dump(), ",\n");
+    written_ += pending_.size();
+    pending_.clear();
+    if (std::fwrite(lines.data(), 1, lines.size(), file_) != lines.size() ||
+        std::fflush(file_) != 0)
+        failed_ = true;
 }
 
 // Whatever is fed between frames N-1 and N takes effect in frame N, and a script event at
 // "frame": N is applied just before frame N runs.
 json& SessionRecorder::add() {
-    events_.push_back({{"frame", host_.engine().time().frame_count() + 1}});
-    return events_.back();
+    pending_.push_back({{"frame", host_.engine().time().frame_count() + 1}});
+    return pending_.back();
 }
 
 namespace {
@@ -101,8 +126,9 @@ void SessionRecorder::autopilot_engaged() {
 }
 
 void SessionRecorder::frame_ran(std::int64_t real_us) {
-    if (real_us == Host::kHeadlessFrameUs) return;
-    events_.push_back({{"frame", host_.engine().time().frame_count()}, {"frame_us", real_us}});
+    if (real_us != Host::kHeadlessFrameUs)
+        pending_.push_back({{"frame", host_.engine().time().frame_count()}, {"frame_us", real_us}});
+    write_pending();
 }
 
 void SessionRecorder::screen_size(int width, int height) {
@@ -112,20 +138,19 @@ void SessionRecorder::screen_size(int width, int height) {
     add()["screen"] = json::array({width, height});
 }
 
-bool SessionRecorder::write(const std::string& path, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        // One event per line: a bug report's script stays readable and diffable.
-        out << "[\n";
-        for (std::size_t i = 0; i < events_.size(); ++i)
-            out << "  " << events_[i].dump() << (i + 1 < events_.size() ? ",\n" : "\n");
-        out << "]\n";
-    }
-    if (!out) {
-        error = cat(path, ": cannot write the recorded session");
+bool SessionRecorder::finish(std::string& error) {
+    if (!file_) {
+        error = cat(path_, ": cannot write the recorded session");
         return false;
     }
-    return true;
+    write_pending();
+    const std::string last = cat(
+        "  ", json{{"frame", host_.engine().time().frame_count()}, {"end", true}}.dump(), "\n]\n");
+    if (std::fputs(last.c_str(), file_) < 0) failed_ = true;
+    if (std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+    if (failed_) error = cat(path_, ": the recorded session could not be written in full");
+    return !failed_;
 }
 
 }  // namespace vw

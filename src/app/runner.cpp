@@ -171,9 +171,19 @@ int run(const Options& o) {
             return 2;
         }
     }
+    if (script.cut_short())
+        engine.log().info(cat("voltway: ", o.input_script,
+                              " was cut short (its session ended without closing it); replaying "
+                              "its ",
+                              script.size(), " whole event(s)"));
     std::unique_ptr<SessionRecorder> recorder;
     if (!o.record.empty()) {
-        recorder = std::make_unique<SessionRecorder>(host);
+        recorder = std::make_unique<SessionRecorder>(host, o.record);
+        std::string err;
+        if (!recorder->open(err)) {
+            std::fprintf(stderr, "voltway: %s\n", err.c_str());
+            return 1;
+        }
         script.set_recorder(recorder.get());
     }
     std::unique_ptr<Monkey> monkey;
@@ -257,7 +267,7 @@ int run(const Options& o) {
     int status = script.failed() || monkey_failed ? 1 : 0;
     if (recorder) {
         std::string err;
-        if (!recorder->write(o.record, err)) {
+        if (!recorder->finish(err)) {
             std::fprintf(stderr, "voltway: %s\n", err.c_str());
             status = 1;
         }

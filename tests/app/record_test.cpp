@@ -83,29 +83,34 @@ TEST(Record, EveryFeedingCallReplaysAsTheSameCallOnTheSameFrame) {
     {
         TestWorld w;
         ASSERT_TRUE(w.load(R"({"objects": []})"));
-        SessionRecorder rec(w.host());
+        SessionRecorder rec(w.host(), dir.at("a.json"));
+        std::string err;
+        ASSERT_TRUE(rec.open(err)) << err;
         for (int f = 1; f <= 10; ++f) {
             feed_everything(w.input(), f);
             w.step();
+            rec.frame_ran(Host::kHeadlessFrameUs);
         }
-        std::string err;
-        ASSERT_TRUE(rec.write(dir.at("a.json"), err)) << err;
+        ASSERT_TRUE(rec.finish(err)) << err;
         first = json::parse(read_text(dir.at("a.json")));
     }
-    // Calls made inside another (the mouse moving pointer 0) are not recorded twice.
-    EXPECT_EQ(first.size(), 17u) << first.dump(1);
+    // Calls made inside another (the mouse moving pointer 0) are not recorded twice; the
+    // last line closes the session.
+    EXPECT_EQ(first.size(), 18u) << first.dump(1);
 
     TestWorld w;
     ASSERT_TRUE(w.load(R"({"objects": []})"));
     InputScript script;
     std::string err;
     ASSERT_TRUE(script.load(dir.at("a.json"), err)) << err;
-    SessionRecorder rec(w.host());
+    SessionRecorder rec(w.host(), dir.at("b.json"));
+    ASSERT_TRUE(rec.open(err)) << err;
     for (int f = 1; f <= 10; ++f) {
         ASSERT_TRUE(script.feed(w.host()));
         w.step();
+        rec.frame_ran(Host::kHeadlessFrameUs);
     }
-    ASSERT_TRUE(rec.write(dir.at("b.json"), err)) << err;
+    ASSERT_TRUE(rec.finish(err)) << err;
     EXPECT_EQ(json::parse(read_text(dir.at("b.json"))), first);
 }
 
@@ -113,20 +118,30 @@ TEST(Record, WindowFrameTimesAreKeptForTheReplay) {
     TestWorld w;
     ASSERT_TRUE(w.load(R"({"objects": []})"));
     TempDir dir;
-    SessionRecorder rec(w.host());
+    SessionRecorder rec(w.host(), dir.at("t.json"));
+    std::string err;
+    ASSERT_TRUE(rec.open(err)) << err;
     const std::int64_t times[] = {20'000, 31'250, 16'000};
     for (std::int64_t us : times) {
         w.host().step(us);
         rec.frame_ran(us);
     }
-    std::string err;
-    ASSERT_TRUE(rec.write(dir.at("t.json"), err)) << err;
+    // What a crash leaves: the lines of the frames that ended, and half of one more.
+    const std::string cut = read_text(dir.at("t.json")) + "  {\"frame\": 4, \"ax";
+    ASSERT_TRUE(rec.finish(err)) << err;
     InputScript script;
     ASSERT_TRUE(script.load(dir.at("t.json"), err)) << err;
     EXPECT_TRUE(script.has_frame_times());
     for (int f = 1; f <= 3; ++f) EXPECT_EQ(script.frame_us(f, 20'000), times[f - 1]) << f;
+    EXPECT_FALSE(script.cut_short());
 
-    EXPECT_FALSE(rec.write(dir.at("no-such-dir/t.json"), err));
+    InputScript crashed;
+    ASSERT_TRUE(crashed.parse(cut, "t.json", err)) << err;
+    EXPECT_TRUE(crashed.cut_short());
+    for (int f = 1; f <= 3; ++f) EXPECT_EQ(crashed.frame_us(f, 20'000), times[f - 1]) << f;
+
+    SessionRecorder nowhere(w.host(), dir.at("no-such-dir/t.json"));
+    EXPECT_FALSE(nowhere.open(err));
     EXPECT_NE(err.find("no-such-dir/t.json"), std::string::npos) << err;
 }
 
