@@ -35,8 +35,9 @@ fuzz: deps
 # SOAK_JOBS at once; one table at the end. SOAK_SECONDS shortens it.
 SOAK_SECONDS ?= 3600
 SOAK_JOBS ?= $(JOBS)
-soak: release
-	SOAK_SECONDS=$(SOAK_SECONDS) SOAK_JOBS=$(SOAK_JOBS) tools/soak.sh build/release/src/voltway
+soak: release asan
+	SOAK_SECONDS=$(SOAK_SECONDS) SOAK_JOBS=$(SOAK_JOBS) SOAK_MONKEY_BIN=build/asan/src/voltway \
+	  tools/soak.sh build/release/src/voltway
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

@@ -19,6 +19,23 @@ for scene in Town_Highway Village_Highway Desert_Highway Jungle_Highway; do
         >"$out/voltway-$scene.json" || status=1
     rm -f "$out/profile-$scene.db"*
 done
+# In a window (offscreen GL, as on a machine without a display) the game paces itself at 50
+# frames a second: what counts there is the share of a core it uses and its resident peak.
+for scene in Town_Highway Jungle_Highway; do
+    echo "== voltway in a window, $scene"
+    SDL_VIDEODRIVER=offscreen python3 - "$build/src/voltway" "$scene" "$out" >"$out/window-$scene.json" <<'PY' || status=1
+import json, resource, subprocess, sys, time
+exe, scene, out = sys.argv[1:4]
+t0 = time.monotonic()
+r = subprocess.run([exe, "--scene", scene, "--autopilot", "--seconds", "20",
+                    "--profile", f"{out}/window-{scene}.db"], capture_output=True, text=True)
+wall = time.monotonic() - t0
+u = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(json.dumps({"window": {"cores": (u.ru_utime + u.ru_stime) / wall, "wall_s": wall,
+                             "peak_rss_mb": u.ru_maxrss / 1024, "status": r.returncode}}))
+PY
+    rm -f "$out/window-$scene.db"*
+done
 python3 - "$out" <<'PY' || status=1
 import json, pathlib, sys
 rows = []
@@ -30,6 +47,11 @@ for f in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
         continue
     if d is None:
         rows.append((f.stem, "(no result)", "", "", ""))
+    elif "window" in d:
+        w = d["window"]
+        rows.append((f.stem, "20 s at 50 fps, offscreen GL", f"{w['cores']:.2f} cores",
+                     f"{w['wall_s']:.1f} s wall",
+                     f"peak_rss_mb={w['peak_rss_mb']:.1f}, exit={w['status']}"))
     elif "benchmarks" in d:
         skip = {"name", "run_name", "run_type", "family_index", "per_family_instance_index",
                 "repetitions", "repetition_index", "threads", "iterations", "real_time",

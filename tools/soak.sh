@@ -5,6 +5,8 @@
 # fails on memory growth over 5 % after warm-up, any error logged, or any rigid body whose
 # values stopped being numbers.
 #   tools/soak.sh BUILD/src/voltway           SOAK_SECONDS=10 for a smoke version
+# SOAK_MONKEY_BIN runs the monkey with another build: `make soak` gives it the sanitizer build,
+# so that assertions and memory errors count too.
 set -uo pipefail
 bin=${1:?usage: tools/soak.sh path/to/voltway}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,10 +48,12 @@ while t < seconds and scenes:
 json.dump(ev, open(path, "w"), indent=0)
 PY
 
-run() {  # name, then the voltway arguments
-    local name=$1
-    shift
-    "$bin" --headless --soak --profile "$out/$name.db" "$@" >"$out/$name.out" 2>"$out/$name.err"
+monkey_bin=${SOAK_MONKEY_BIN:-$bin}
+
+run() {  # name, the binary, then the voltway arguments
+    local name=$1 exe=$2
+    shift 2
+    "$exe" --headless --soak --profile "$out/$name.db" "$@" >"$out/$name.out" 2>"$out/$name.err"
     echo $? >"$out/$name.status"
 }
 
@@ -60,11 +64,11 @@ start() {
     run "$@" &
 }
 for s in "${scenes[@]}"; do
-    start "$s" --scene "$s" --autopilot --seconds "$seconds"
+    start "$s" "$bin" --scene "$s" --autopilot --seconds "$seconds"
 done
-start menu_loop --input "$out/menu_loop.json" --seconds "$seconds"
+start menu_loop "$bin" --input "$out/menu_loop.json" --seconds "$seconds"
 # As after a first run: "Continue" on a first launch has no scene to load (and says so).
-start monkey --monkey 1 --monkey-actions "$monkey_actions" --pref-str SceneIndex=Town_Highway
+start monkey "$monkey_bin" --monkey 1 --monkey-actions "$monkey_actions" --pref-str SceneIndex=Town_Highway
 wait
 
 python3 - "$out" "$seconds" "${names[@]}" -- "${skipped[@]}" <<'PY'
