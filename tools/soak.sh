@@ -5,8 +5,9 @@
 # fails on memory growth over 5 % after warm-up, any error logged, or any rigid body whose
 # values stopped being numbers.
 #   tools/soak.sh BUILD/src/voltway           SOAK_SECONDS=10 for a smoke version
-# SOAK_MONKEY_BIN runs the monkey with another build: `make soak` gives it the sanitizer build,
-# so that assertions and memory errors count too.
+# SOAK_MONKEY_BIN runs the monkey a second time with another build: `make soak` gives it the
+# sanitizer build, so that assertions and memory errors count too. Its memory is not judged:
+# the sanitizer keeps freed blocks in quarantine on purpose.
 set -uo pipefail
 bin=${1:?usage: tools/soak.sh path/to/voltway}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,7 +49,7 @@ while t < seconds and scenes:
 json.dump(ev, open(path, "w"), indent=0)
 PY
 
-monkey_bin=${SOAK_MONKEY_BIN:-$bin}
+monkey_bin=${SOAK_MONKEY_BIN:-}
 
 run() {  # name, the binary, then the voltway arguments
     local name=$1 exe=$2
@@ -68,7 +69,11 @@ for s in "${scenes[@]}"; do
 done
 start menu_loop "$bin" --input "$out/menu_loop.json" --seconds "$seconds"
 # As after a first run: "Continue" on a first launch has no scene to load (and says so).
-start monkey "$monkey_bin" --monkey 1 --monkey-actions "$monkey_actions" --pref-str SceneIndex=Town_Highway
+start monkey "$bin" --monkey 1 --monkey-actions "$monkey_actions" --pref-str SceneIndex=Town_Highway
+if [ -n "$monkey_bin" ]; then
+    start monkey_sanitized "$monkey_bin" --monkey 1 --monkey-actions "$monkey_actions" \
+        --pref-str SceneIndex=Town_Highway
+fi
 wait
 
 python3 - "$out" "$seconds" "${names[@]}" -- "${skipped[@]}" <<'PY'
@@ -90,7 +95,7 @@ for n in names:
         continue
     why = []
     if status != 0: why.append(f"exit {status}")
-    if soak["growth_pct"] > 5: why.append("memory grew")
+    if soak["growth_pct"] > 5 and not n.endswith("_sanitized"): why.append("memory grew")
     if soak["errors"] > 0: why.append("errors")
     if soak["nonfinite_bodies"] > 0: why.append("NaN: " + soak["first_nonfinite"])
     if n == "menu_loop" and seconds >= 60 and soak["scene_changes"] == 0:
