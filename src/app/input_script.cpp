@@ -92,6 +92,8 @@ bool InputScript::load(const std::string& path, std::string& error) {
 namespace {
 
 bool read_xy(const json& j, const char* key, Vec3& out, std::string& why) {
+    // operator[] on a const object must only see keys that are there.
+    if (!j.contains(key)) return why = cat("the event needs \"", key, "\": [x, y]"), false;
     const json& v = j[key];
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
         !std::isfinite(v[0].get<float>()) || !std::isfinite(v[1].get<float>()))

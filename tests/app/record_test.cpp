@@ -153,6 +153,7 @@ TEST(Record, BadDeviceEventsNameWhatIsWrong) {
         {R"([{"frame": 1, "pad_axis": "leftx"}])", "\"value\""},
         {R"([{"frame": 1, "pointer": -1, "at": [0, 0], "down": true}])", "\"pointer\""},
         {R"([{"frame": 1, "pointer": 1, "at": "here", "down": true}])", "\"at\""},
+        {R"([{"frame": 1, "pointer": 1, "down": true}])", "\"at\""},
         {R"([{"frame": 1, "sensor": [0, 0]}])", "\"sensor\""},
         {R"([{"t": 1, "frame_us": 20000}])", "\"frame\""},
         {R"([{"frame": 1, "frame_us": -5}])", "\"frame_us\""},
