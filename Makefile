@@ -1,7 +1,7 @@
 # Every target does its own set-up: a fresh Debian 12 machine needs nothing else.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench deps release asan check-data format clean
+.PHONY: play test bench fuzz soak deps release asan check-data format clean
 
 deps:
 	scripts/install-deps
@@ -20,8 +20,24 @@ play: release
 test: asan
 	ctest --preset asan -j $(JOBS)
 
+# Every benchmark program, then one table of all their figures.
 bench: release
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+	bench/table.sh build/release
+
+# FUZZ_SECONDS per target (default 60), all targets at once; one table at the end.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh
+
+# An hour of game time per scene of tools/soak_scenes.txt, the menu loop and the full monkey,
+# SOAK_JOBS at once; one table at the end. SOAK_SECONDS shortens it.
+SOAK_SECONDS ?= 3600
+SOAK_JOBS ?= $(JOBS)
+soak: release asan
+	SOAK_SECONDS=$(SOAK_SECONDS) SOAK_JOBS=$(SOAK_JOBS) SOAK_MONKEY_BIN=build/asan/src/voltway \
+	  tools/soak.sh build/release/src/voltway
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

@@ -8,17 +8,43 @@
 #include <nlohmann/json.hpp>
 
 #include "app/host.hpp"
+#include "app/record.hpp"
 #include "platform/core/field_json.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "vehicles/autopilot.hpp"
 
 namespace vw {
 
 using nlohmann::json;
 
-enum class EventKind { axis, button, key, tilt, click, autopilot };
+enum class EventKind {
+    axis,
+    button,
+    key,
+    tilt,
+    click,
+    autopilot,
+    // What a recorded session adds: the window's devices exactly as they reported, so a
+    // replay goes through the same smoothing, pointer and tilt code as the session did.
+    clear_axis,
+    clear,
+    mouse,
+    mouse_button,
+    mouse_motion,
+    wheel,
+    pad_axis,
+    pad_button,
+    sensor,
+    pointer,
+    pointer_removed,
+    release,
+    frame_time,
+    screen,
+    end,
+};
 
 struct ScriptEvent {
     std::size_t index = 0;  // place in the file, for messages
@@ -30,7 +56,9 @@ struct ScriptEvent {
     float value = 0;
     bool down = true;
     bool tap = true;  // a key without "down" is pressed and released
-    Vec3 tilt{};
+    Vec3 tilt{};      // also a mouse position, motion or wheel, or a pointer's place (x, y)
+    int id = 0;       // mouse button or pointer
+    std::int64_t frame_us = 0;
     bool optional = false;
     // click by operation
     std::string calls;
@@ -62,6 +90,110 @@ bool InputScript::load(const std::string& path, std::string& error) {
 }
 
 namespace {
+
+bool read_xy(const json& j, const char* key, Vec3& out, std::string& why) {
+    // operator[] on a const object must only see keys that are there.
+    if (!j.contains(key)) return why = cat("the event needs \"", key, "\": [x, y]"), false;
+    const json& v = j[key];
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
+        !std::isfinite(v[0].get<float>()) || !std::isfinite(v[1].get<float>()))
+        return why = cat("\"", key, "\" must be [x, y]"), false;
+    out = {v[0].get<float>(), v[1].get<float>(), 0};
+    return true;
+}
+
+bool read_int(const json& j, const char* key, int lo, int hi, int& out, std::string& why) {
+    if (!j.contains(key) || !j[key].is_number_integer() || j[key].get<std::int64_t>() < lo ||
+        j[key].get<std::int64_t>() > hi)
+        return why = cat("\"", key, "\" must be a whole number from ", lo, " to ", hi), false;
+    out = static_cast<int>(j[key].get<std::int64_t>());
+    return true;
+}
+
+bool read_down(const json& j, bool& out, std::string& why) {
+    if (!j.contains("down") || !j["down"].is_boolean())
+        return why = "the event needs \"down\": true or false", false;
+    out = j["down"].get<bool>();
+    return true;
+}
+
+// The device events of a recorded session. Returns false when `j` is none of them; true with
+// `why` set when it is one but malformed.
+bool read_device_event(const json& j, ScriptEvent& e, std::string& why) {
+    auto name = [&](const char* key) {
+        if (!j[key].is_string()) return why = cat("\"", key, "\" must be a name"), false;
+        e.name = j[key].get<std::string>();
+        return true;
+    };
+    auto value = [&] {
+        if (!j.contains("value") || !j["value"].is_number() ||
+            !std::isfinite(j["value"].get<float>()))
+            return why = "the event needs a numeric \"value\"", false;
+        e.value = j["value"].get<float>();
+        return true;
+    };
+    if (j.contains("clear_axis")) {
+        e.kind = EventKind::clear_axis;
+        name("clear_axis");
+    } else if (j.contains("clear")) {
+        e.kind = EventKind::clear;
+    } else if (j.contains("release")) {
+        e.kind = EventKind::release;
+    } else if (j.contains("mouse")) {
+        e.kind = EventKind::mouse;
+        read_xy(j, "mouse", e.tilt, why);
+    } else if (j.contains("mouse_button")) {
+        e.kind = EventKind::mouse_button;
+        read_int(j, "mouse_button", 0, 2, e.id, why) && read_down(j, e.down, why);
+    } else if (j.contains("mouse_motion")) {
+        e.kind = EventKind::mouse_motion;
+        read_xy(j, "mouse_motion", e.tilt, why);
+    } else if (j.contains("wheel")) {
+        e.kind = EventKind::wheel;
+        read_xy(j, "wheel", e.tilt, why);
+    } else if (j.contains("pad_axis")) {
+        e.kind = EventKind::pad_axis;
+        name("pad_axis") && value();
+    } else if (j.contains("pad_button")) {
+        e.kind = EventKind::pad_button;
+        name("pad_button") && read_down(j, e.down, why);
+    } else if (j.contains("sensor")) {
+        e.kind = EventKind::sensor;
+        ApplyContext ctx;
+        std::string inner;
+        if (!apply_json(desc_of<Vec3>(), &e.tilt, j["sensor"], ctx, inner))
+            why = "\"sensor\" must be [x, y, z]";
+    } else if (j.contains("pointer")) {
+        e.kind = EventKind::pointer;
+        read_int(j, "pointer", 0, 64, e.id, why) && read_xy(j, "at", e.tilt, why) &&
+            read_down(j, e.down, why);
+    } else if (j.contains("pointer_removed")) {
+        e.kind = EventKind::pointer_removed;
+        read_int(j, "pointer_removed", 0, 64, e.id, why);
+    } else if (j.contains("end")) {
+        // The last line of a recording that was closed properly.
+        e.kind = EventKind::end;
+        if (!j["end"].is_boolean() || !j["end"].get<bool>()) why = "\"end\" must be true";
+    } else if (j.contains("screen")) {
+        // The window's size in the session: pointers are in its pixels.
+        e.kind = EventKind::screen;
+        if (read_xy(j, "screen", e.tilt, why) &&
+            !(e.tilt.x >= 16 && e.tilt.y >= 16 && e.tilt.x <= 16384 && e.tilt.y <= 16384))
+            why = "\"screen\" must be [width, height] from 16 to 16384";
+    } else if (j.contains("frame_us")) {
+        // How long the recorded frame took in real time; a window's frames are not all 1/50 s.
+        e.kind = EventKind::frame_time;
+        if (!e.by_frame) return why = "\"frame_us\" needs \"frame\"", true;
+        if (!j["frame_us"].is_number_integer() || j["frame_us"].get<std::int64_t>() < 0 ||
+            j["frame_us"].get<std::int64_t>() > 10'000'000)
+            why = "\"frame_us\" must be a whole number of microseconds up to 10 s";
+        else
+            e.frame_us = j["frame_us"].get<std::int64_t>();
+    } else {
+        return false;
+    }
+    return true;
+}
 
 bool read_event(const json& j, ScriptEvent& e, std::string& why) {
     if (!j.is_object()) return why = "an event must be an object", false;
@@ -133,13 +265,18 @@ bool read_event(const json& j, ScriptEvent& e, std::string& why) {
             return why = "\"click\" must be an object path or {\"calls\": \"Type.Operation\"}",
                    false;
         }
+    } else if (read_device_event(j, e, why)) {
+        if (!why.empty()) return false;
     } else if (j.contains("autopilot")) {
         e.kind = EventKind::autopilot;
         // Only switching it on: a script that hands back control names the axes itself.
         if (!j["autopilot"].is_boolean() || !j["autopilot"].get<bool>())
             return why = "\"autopilot\" must be true", false;
     } else {
-        return why = "an event needs one of axis, button, key, tilt or click", false;
+        return why =
+                   "an event needs one of axis, button, key, tilt or click (or autopilot, or a "
+                   "recorded device event)",
+               false;
     }
     return true;
 }
@@ -149,11 +286,23 @@ bool read_event(const json& j, ScriptEvent& e, std::string& why) {
 bool InputScript::parse(const std::string& text, const std::string& file, std::string& error) {
     file_ = file;
     json j = json::parse(text, nullptr, false);
+    cut_short_ = false;
+    if (j.is_discarded() && text.find_first_not_of(" \t\r\n") != std::string::npos &&
+        text[text.find_first_not_of(" \t\r\n")] == '[') {
+        // A recording whose session crashed: every whole event line ends in ",\n"; what
+        // follows the last one was cut off mid-write.
+        const std::size_t cut = text.rfind(",\n");
+        if (cut != std::string::npos) {
+            j = json::parse(text.substr(0, cut) + "\n]", nullptr, false);
+            cut_short_ = !j.is_discarded();
+        }
+    }
     if (j.is_discarded() || !j.is_array()) {
         error = cat(file, ": an input script is a JSON list of events");
         return false;
     }
     events_.clear();
+    frame_us_.clear();
     for (std::size_t i = 0; i < j.size(); ++i) {
         ScriptEvent e;
         e.index = i;
@@ -162,6 +311,7 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
             error = cat(file, ": event [", i, "]: ", why);
             return false;
         }
+        if (e.kind == EventKind::frame_time) frame_us_[e.frame] = e.frame_us;
         events_.push_back(std::move(e));
     }
     // Stable: events at the same moment keep their order in the file.
@@ -174,6 +324,11 @@ bool InputScript::parse(const std::string& text, const std::string& file, std::s
     next_ = 0;
     failed_ = false;
     return true;
+}
+
+std::int64_t InputScript::frame_us(std::int64_t frame, std::int64_t otherwise) const {
+    auto it = frame_us_.find(frame);
+    return it == frame_us_.end() ? otherwise : it->second;
 }
 
 bool InputScript::feed(Host& host) {
@@ -273,8 +428,52 @@ bool InputScript::apply(Host& host, const ScriptEvent& e) {
             in.set_acceleration(e.tilt);
             return true;
         case EventKind::autopilot:
+            if (recorder_) recorder_->autopilot_engaged();
             Autopilot::engage(host.engine());
             return true;
+        case EventKind::clear_axis:
+            in.clear_axis(e.name);
+            return true;
+        case EventKind::clear:
+            in.clear();
+            return true;
+        case EventKind::release:
+            in.release_devices();
+            return true;
+        case EventKind::mouse:
+            in.set_mouse_position({e.tilt.x, e.tilt.y});
+            return true;
+        case EventKind::mouse_button:
+            in.set_mouse_button(e.id, e.down);
+            return true;
+        case EventKind::mouse_motion:
+            in.add_mouse_motion({e.tilt.x, e.tilt.y});
+            return true;
+        case EventKind::wheel:
+            in.add_mouse_wheel({e.tilt.x, e.tilt.y});
+            return true;
+        case EventKind::pad_axis:
+            in.set_gamepad_axis(e.name, e.value);
+            return true;
+        case EventKind::pad_button:
+            in.set_gamepad_button(e.name, e.down);
+            return true;
+        case EventKind::sensor:
+            in.set_sensor_acceleration(e.tilt);
+            return true;
+        case EventKind::pointer:
+            in.set_pointer(e.id, {e.tilt.x, e.tilt.y}, e.down);
+            return true;
+        case EventKind::pointer_removed:
+            in.remove_pointer(e.id);
+            return true;
+        case EventKind::end:
+            return true;
+        case EventKind::screen:
+            host.ui().set_screen_size(static_cast<int>(e.tilt.x), static_cast<int>(e.tilt.y));
+            return true;
+        case EventKind::frame_time:
+            return true;  // read by the runner through frame_us()
         case EventKind::click: {
             std::string why;
             Button* b = find_button(host, e, why);
@@ -287,6 +486,7 @@ bool InputScript::apply(Host& host, const ScriptEvent& e) {
                 host.engine().log().error(cat(file_, ": event [", e.index, "]: ", why));
                 return false;
             }
+            if (recorder_) recorder_->clicked(*b);
             return b->click();
         }
     }

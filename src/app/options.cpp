@@ -29,6 +29,13 @@ const char* usage() {
            "                          --headless it is drawn offscreen, with no window\n"
            "  --size WxH              window size in screen units (default 1280x720)\n"
            "  --autopilot             a built-in driver plays the highway runs\n"
+           "  --record FILE           at exit, write the session's input as a script that\n"
+           "                          --input FILE (same --seed, --scene and profile) replays\n"
+           "  --monkey SEED           random presses, drags, back keys, tilts and axes across\n"
+           "                          every scene, checking the profile; stops when done\n"
+           "  --monkey-actions N      how many (default 10000)\n"
+           "  --soak                  watch memory, errors and rigid bodies; print a JSON\n"
+           "                          report as the last line at exit\n"
            "  --help                  this text\n";
 }
 
@@ -81,8 +88,10 @@ ParseResult parse_options(int argc, const char* const* argv) {
             o.check_data = true;
         else if (a == "--bench")
             o.bench = true;
+        else if (a == "--soak")
+            o.soak = true;
         else if (a == "--scene" || a == "--profile" || a == "--input" || a == "--dump" ||
-                 a == "--data") {
+                 a == "--data" || a == "--record") {
             // "--dump --bench" is a forgotten value, not a file named "--bench".
             if (!value(v) || v.empty() || v.starts_with("--"))
                 return fail(cat(a, " needs a value"));
@@ -95,6 +104,8 @@ ParseResult parse_options(int argc, const char* const* argv) {
                 o.input_script = s;
             else if (a == "--dump")
                 o.dump = s;
+            else if (a == "--record")
+                o.record = s;
             else
                 o.data_dir = s;
         } else if (a == "--seed") {
@@ -144,6 +155,16 @@ ParseResult parse_options(int argc, const char* const* argv) {
                     cat("--size needs WIDTHxHEIGHT from 16x16, such as 1280x720, got \"", v, "\""));
             o.width = w;
             o.height = h;
+        } else if (a == "--monkey") {
+            std::uint64_t seed = 0;
+            if (!value(v) || !parse_number(v, seed))
+                return fail(cat("--monkey needs a seed, a whole number from 0, got \"", v, "\""));
+            o.monkey = seed;
+        } else if (a == "--monkey-actions") {
+            int n = 0;
+            if (!value(v) || !parse_number(v, n) || n < 1 || n > 100'000'000)
+                return fail(cat("--monkey-actions needs a whole number from 1, got \"", v, "\""));
+            o.monkey_actions = n;
         } else if (a == "--autopilot") {
             o.autopilot = true;
         } else {
@@ -154,6 +175,8 @@ ParseResult parse_options(int argc, const char* const* argv) {
     if (!o.screenshot.empty() && !o.at)
         return fail("--screenshot needs --at S, the game time of the picture in seconds");
     if (o.at && o.screenshot.empty()) return fail("--at needs --screenshot FILE");
+    if (!o.record.empty() && o.record == o.input_script)
+        return fail("--record and --input name the same file; the recording would replace it");
     return r;
 }
 

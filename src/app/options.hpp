@@ -24,9 +24,13 @@ struct Options {
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::string dump;
-    std::string screenshot;          // PNG of the frame at game time `at`
-    std::optional<double> at;        // unscaled seconds since launch
-    int width = 1280, height = 720;  // window size (and the picture's, headless)
+    std::string screenshot;               // PNG of the frame at game time `at`
+    std::optional<double> at;             // unscaled seconds since launch
+    int width = 1280, height = 720;       // window size (and the picture's, headless)
+    std::string record;                   // write the session's input script here at exit
+    std::optional<std::uint64_t> monkey;  // seed of a random-input session
+    int monkey_actions = 10'000;
+    bool soak = false;  // watch memory, errors and rigid bodies; report them at exit
 };
 
 struct ParseResult {

@@ -7,12 +7,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "app/dump.hpp"
 #include "app/host.hpp"
 #include "app/input_script.hpp"
+#include "app/monkey.hpp"
+#include "app/record.hpp"
+#include "app/soak.hpp"
 #include "platform/core/scene_loader.hpp"
 #include "platform/core/text.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -22,6 +26,8 @@
 #include "vehicles/autopilot.hpp"
 
 namespace vw {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -53,9 +59,30 @@ void print_bench(std::vector<double>& us, double physics_us) {
     std::fflush(stdout);
 }
 
+std::string binary_path() {
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+}
+
+// Every scene of the data folder a player can reach, for the monkey to visit in turn; bench
+// and test scenes are left out.
+std::vector<std::string> monkey_scenes(const std::string& data_dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(data_dir + "/scenes", ec)) {
+        std::string n = e.path().stem().string();
+        if (e.path().extension() != ".json" || n.starts_with("Bench") || n.starts_with("Test"))
+            continue;
+        names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 int check_data(const Options& o) {
     HostOptions ho;
-    if (!o.data_dir.empty()) ho.data_dir = o.data_dir;
+    ho.data_dir = find_data_dir(o.data_dir, binary_path());
     ho.quiet = true;
     // A mistyped --data must not pass as "nothing to check".
     if (!std::filesystem::is_directory(ho.data_dir + "/scenes")) {
@@ -76,6 +103,20 @@ int check_data(const Options& o) {
 
 }  // namespace
 
+std::string find_data_dir(const std::string& given, const std::string& binary) {
+    if (!given.empty()) return given;
+    if (!binary.empty()) {
+        const fs::path dir = fs::path(binary).parent_path();
+        for (const fs::path& candidate :
+             {dir / ".." / "share" / "voltway" / "data", dir / "data"}) {
+            std::error_code ec;
+            if (fs::is_directory(candidate / "scenes", ec))
+                return fs::weakly_canonical(candidate, ec).string();
+        }
+    }
+    return VOLTWAY_DATA_DIR;
+}
+
 int run(const Options& o) {
     if (o.help) {
         std::fputs(usage(), stdout);
@@ -84,7 +125,7 @@ int run(const Options& o) {
     if (o.check_data) return check_data(o);
 
     HostOptions ho;
-    if (!o.data_dir.empty()) ho.data_dir = o.data_dir;
+    ho.data_dir = find_data_dir(o.data_dir, binary_path());
     ho.profile_path = o.profile.empty() ? default_profile_path() : o.profile;
     ho.seed = o.seed;
     ho.headless = o.headless;
@@ -130,6 +171,24 @@ int run(const Options& o) {
             return 2;
         }
     }
+    if (script.cut_short())
+        engine.log().info(cat("voltway: ", o.input_script,
+                              " was cut short (its session ended without closing it); replaying "
+                              "its ",
+                              script.size(), " whole event(s)"));
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!o.record.empty()) {
+        recorder = std::make_unique<SessionRecorder>(host, o.record);
+        std::string err;
+        if (!recorder->open(err)) {
+            std::fprintf(stderr, "voltway: %s\n", err.c_str());
+            return 1;
+        }
+        script.set_recorder(recorder.get());
+    }
+    std::unique_ptr<Monkey> monkey;
+    if (o.monkey)
+        monkey = std::make_unique<Monkey>(*o.monkey, o.monkey_actions, monkey_scenes(ho.data_dir));
     for (auto& [k, v] : o.pref_ints) host.prefs().set_int(k, v);
     for (auto& [k, v] : o.pref_strings) host.prefs().set_string(k, v);
 
@@ -139,11 +198,18 @@ int run(const Options& o) {
                      scene.c_str());
         return 1;
     }
-    if (o.autopilot) Autopilot::engage(engine);
+    if (o.autopilot) {
+        if (recorder) recorder->autopilot_engaged();
+        Autopilot::engage(engine);
+    }
 
     std::int64_t frame_limit = -1;
     if (o.frames) frame_limit = *o.frames;
     if (o.seconds) frame_limit = static_cast<std::int64_t>(*o.seconds * 50 + 0.5);
+    // A soak's first tenth (at least a minute) fills pools and caches: not growth.
+    std::optional<SoakWatch> soak;
+    if (o.soak) soak.emplace(std::max<std::int64_t>(3000, frame_limit / 10));
+    bool monkey_failed = false;
 
     std::vector<double> frame_us;
     // Reserved so that recording does not allocate inside the measured loop; capped so that
@@ -155,8 +221,13 @@ int run(const Options& o) {
     Clock::time_point last = Clock::now(), next_deadline = last;
     for (std::int64_t n = 0; frame_limit < 0 || n < frame_limit; ++n) {
         if (engine.quit_requested()) break;
+        if (monkey) {
+            if (frame_limit < 0 && monkey->done()) break;
+            monkey->act(host, recorder.get());
+        }
         script.feed(host);
-        std::int64_t real_us = Host::kHeadlessFrameUs;
+        // A window session replayed headless runs each frame for as long as it took then.
+        std::int64_t real_us = script.frame_us(n + 1, Host::kHeadlessFrameUs);
         if (paced) {
             // Sleep until the frame is due instead of spinning.
             int fps = engine.time().target_frame_rate();
@@ -174,17 +245,33 @@ int run(const Options& o) {
             if (!display->pump()) break;  // the player closed the window
             host.ui().set_screen_size(display->renderer().output_width(),
                                       display->renderer().output_height());
+            if (recorder)
+                recorder->screen_size(display->renderer().output_width(),
+                                      display->renderer().output_height());
         }
         Clock::time_point t0 = Clock::now();
         host.step(real_us);
         if (o.bench)
             frame_us.push_back(
                 std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (recorder) recorder->frame_ran(real_us);
+        if (soak) soak->frame_ran(host);
+        if (monkey && !monkey->check(host)) {
+            monkey_failed = true;
+            break;
+        }
         if (frame_limit < 0 && shot() != Renderer::Shot::none && shot() != Renderer::Shot::pending)
             break;  // the picture was what this run was for
     }
 
-    int status = script.failed() ? 1 : 0;
+    int status = script.failed() || monkey_failed ? 1 : 0;
+    if (recorder) {
+        std::string err;
+        if (!recorder->finish(err)) {
+            std::fprintf(stderr, "voltway: %s\n", err.c_str());
+            status = 1;
+        }
+    }
     if (shot() == Renderer::Shot::pending) {
         std::fprintf(stderr, "voltway: the run ended at %.2f s, before --at %.2f; no screenshot\n",
                      engine.time().unscaled_time(), *o.at);
@@ -202,6 +289,9 @@ int run(const Options& o) {
     }
     if (o.bench)
         print_bench(frame_us, (host.physics().step_times().total_ns - physics_ns_before) / 1000.0);
+    if (monkey) std::printf("%s\n", monkey->summary().c_str());
+    if (soak) std::printf("%s\n", soak->report(host).c_str());  // the last line, for tools
+    std::fflush(stdout);
     return status;
 }
 

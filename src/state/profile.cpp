@@ -1,6 +1,7 @@
 #include "state/profile.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -37,6 +38,22 @@ bool record_high_score(Preferences& prefs, std::string_view scene_name, int tota
     if (key.empty() || prefs.get_int(key) >= total) return false;
     prefs.set_int(key, total);
     return true;
+}
+
+std::optional<std::uint64_t> parse_stored_time(std::string_view text) {
+    // from_chars alone would take a leading '-' as a wrapped negative for some types and
+    // stop quietly at the first non-digit; only an all-digit text is a time.
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    std::uint64_t ticks = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), ticks);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    return ticks;
+}
+
+std::string format_stored_time(std::uint64_t ticks) {
+    return std::to_string(ticks);
 }
 
 }  // namespace vw::profile

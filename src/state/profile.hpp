@@ -2,6 +2,8 @@
 // Reads and writes of the profile that several components share. Each is a read of the
 // stored value immediately followed by the write: no balance is ever cached across frames.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vw {
@@ -21,5 +23,12 @@ void credit_run_coins(Preferences& prefs, int whole_coins, float over_speed_coin
 // Writes the run's total under the scene's high-score key when strictly better. Returns
 // whether it wrote.
 bool record_high_score(Preferences& prefs, std::string_view scene_name, int total);
+
+// The daily reward's stored time: the local clock's 100-nanosecond ticks as plain decimal
+// digits. Anything else -- empty, a sign, spaces, letters, a number past 64 bits -- reads as
+// "never taken", so a damaged value makes the reward available once and the next reward
+// writes a good value over it; a player is never locked out of rewards by a bad profile.
+std::optional<std::uint64_t> parse_stored_time(std::string_view text);
+std::string format_stored_time(std::uint64_t ticks);
 
 }  // namespace vw::profile

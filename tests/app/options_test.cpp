@@ -60,7 +60,14 @@ TEST(Options, EveryOptionReachesItsField) {
                            "--bench",
                            "--autopilot",
                            "--data",
-                           "data"});
+                           "data",
+                           "--record",
+                           "session.json",
+                           "--monkey",
+                           "7",
+                           "--monkey-actions",
+                           "250",
+                           "--soak"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -81,6 +88,10 @@ TEST(Options, EveryOptionReachesItsField) {
     EXPECT_EQ(o.frames, 100);
     EXPECT_EQ(o.dump, "out.json");
     EXPECT_EQ(o.data_dir, "data");
+    EXPECT_EQ(o.record, "session.json");
+    EXPECT_EQ(o.monkey, 7u);
+    EXPECT_EQ(o.monkey_actions, 250);
+    EXPECT_TRUE(o.soak);
 }
 
 TEST(Options, ScreenshotAndWindowSize) {
@@ -158,6 +169,14 @@ TEST(Options, BadCommandLinesAreRefusedNamingTheOption) {
         {{"--size", "x720"}, {"--size"}},
         {{"--size", "8x8"}, {"--size", "8x8"}},
         {{"--size", "1280x720x2"}, {"--size"}},
+        {{"--record"}, {"--record"}},
+        {{"--record", "--soak"}, {"--record"}},
+        {{"--record", "a.json", "--input", "a.json"}, {"--record", "--input"}},
+        {{"--monkey"}, {"--monkey"}},
+        {{"--monkey", "-3"}, {"--monkey", "-3"}},
+        {{"--monkey", "seed"}, {"--monkey", "seed"}},
+        {{"--monkey-actions", "0"}, {"--monkey-actions", "0"}},
+        {{"--monkey-actions", "1e4"}, {"--monkey-actions"}},
     };
     for (const BadLine& c : cases) {
         std::string line;

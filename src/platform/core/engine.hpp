@@ -186,10 +186,11 @@ class Engine {
     bool has_doomed_ = false;
     bool has_dead_slots_ = false;
 
+    // Before the scenes: the constructor numbers the first active scene from it.
+    int next_scene_id_ = 1;
     std::unique_ptr<Scene> persistent_scene_;
     std::unique_ptr<Scene> active_scene_;
     std::unique_ptr<Scene> retiring_scene_;
-    int next_scene_id_ = 1;
     std::string pending_scene_;
     std::shared_ptr<const PrefabData> pending_data_;
     bool quit_requested_ = false;

@@ -327,8 +327,11 @@ void SceneLoader::load_layers() {
 }
 
 bool SceneLoader::scene_exists(std::string_view name) const {
+    // The name may come from the profile: one too long for a file name is no scene, not an
+    // exception.
+    std::error_code ec;
     return safe_relative_path(name) && name.find('/') == std::string_view::npos &&
-           fs::is_regular_file(scene_file(name));
+           fs::is_regular_file(scene_file(name), ec);
 }
 
 std::shared_ptr<const PrefabData> SceneLoader::load_scene_data(std::string_view name) {

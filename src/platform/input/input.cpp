@@ -172,13 +172,20 @@ Vec3 Input::acceleration() const {
 
 // ---- feeding ----------------------------------------------------------------------------
 
+Input::Tapped::Tapped(Input& in, const InputFeed& feed) : in_(in) {
+    if (in.tap_ && in.tap_depth_ == 0) in.tap_(feed);
+    ++in.tap_depth_;
+}
+
 void Input::set_axis(std::string_view name, float value) {
+    Tapped t(*this, {.kind = InputFeed::Kind::axis, .name = name, .value = value});
     Control& c = control(Source::named, name);
     c.value = value;
     c.axis_set = true;
 }
 
 void Input::clear_axis(std::string_view name) {
+    Tapped t(*this, {.kind = InputFeed::Kind::clear_axis, .name = name});
     for (Control& c : controls_)
         if (c.source == Source::named && c.name == name) {
             c.axis_set = false;
@@ -187,24 +194,30 @@ void Input::clear_axis(std::string_view name) {
 }
 
 void Input::set_button(std::string_view name, bool down) {
+    Tapped t(*this, {.kind = InputFeed::Kind::button, .name = name, .down = down});
     hold(Source::named, name, down);
 }
 void Input::set_key(std::string_view name, bool down) {
+    Tapped t(*this, {.kind = InputFeed::Kind::key, .name = name, .down = down});
     hold(Source::key, name, down);
 }
 void Input::set_gamepad_button(std::string_view name, bool down) {
+    Tapped t(*this, {.kind = InputFeed::Kind::pad_button, .name = name, .down = down});
     hold(Source::pad, name, down);
 }
 void Input::set_gamepad_axis(std::string_view name, float value) {
+    Tapped t(*this, {.kind = InputFeed::Kind::pad_axis, .name = name, .value = value});
     control(Source::pad, name).value = std::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::tap_key(std::string_view name) {
+    Tapped t(*this, {.kind = InputFeed::Kind::tap_key, .name = name});
     Control& c = control(Source::key, name);
     if (!c.held) c.went_down = c.went_up = true;
 }
 
 void Input::clear() {
+    Tapped t(*this, {.kind = InputFeed::Kind::clear});
     for (Control& c : controls_) {
         if (c.source != Source::named) continue;
         c.value = 0;
@@ -215,7 +228,18 @@ void Input::clear() {
     scripted_tilt_.reset();
 }
 
+void Input::set_acceleration(Vec3 g) {
+    Tapped t(*this, {.kind = InputFeed::Kind::tilt, .v = g});
+    scripted_tilt_ = g;
+}
+
+void Input::set_sensor_acceleration(Vec3 g) {
+    Tapped t(*this, {.kind = InputFeed::Kind::sensor, .v = g});
+    sensor_tilt_ = g;
+}
+
 void Input::release_devices() {
+    Tapped t(*this, {.kind = InputFeed::Kind::release});
     for (Control& c : controls_) {
         if (c.source == Source::named) continue;
         if (c.held) c.went_up = true;
@@ -228,11 +252,13 @@ void Input::release_devices() {
 }
 
 void Input::set_mouse_position(Vec2 pixels) {
+    Tapped t(*this, {.kind = InputFeed::Kind::mouse_position, .v = {pixels.x, pixels.y, 0}});
     mouse_position_ = pixels;
     set_pointer(0, pixels, mouse_left_);
 }
 
 void Input::set_mouse_button(int button, bool down) {
+    Tapped t(*this, {.kind = InputFeed::Kind::mouse_button, .id = button, .down = down});
     if (button < 0 || button >= static_cast<int>(std::size(kMouseButtons))) return;
     hold(Source::key, kMouseButtons[button], down);
     if (button == 0) {
@@ -242,9 +268,11 @@ void Input::set_mouse_button(int button, bool down) {
 }
 
 void Input::add_mouse_motion(Vec2 pixels) {
+    Tapped t(*this, {.kind = InputFeed::Kind::mouse_motion, .v = {pixels.x, pixels.y, 0}});
     mouse_motion_ = mouse_motion_ + pixels;
 }
 void Input::add_mouse_wheel(Vec2 ticks) {
+    Tapped t(*this, {.kind = InputFeed::Kind::mouse_wheel, .v = {ticks.x, ticks.y, 0}});
     wheel_motion_ = wheel_motion_ + ticks;
 }
 

@@ -21,6 +21,7 @@
 // Scripts and tests: a value given with set_axis() wins over the devices and reads back
 // exactly until clear_axis() or clear(); set_acceleration() likewise wins over the sensor.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,36 @@
 namespace vw {
 
 class Time;
+
+// One call that fed the input, as the session recorder sees it. `name` is only valid during
+// the call.
+struct InputFeed {
+    enum class Kind {
+        axis,
+        clear_axis,
+        button,
+        tap_key,
+        tilt,
+        clear,  // scripts, tests, the autopilot
+        key,
+        mouse_position,
+        mouse_button,
+        mouse_motion,
+        mouse_wheel,  // the window's devices
+        pad_axis,
+        pad_button,
+        sensor,
+        pointer,
+        pointer_removed,
+        release,
+    };
+    Kind kind = Kind::axis;
+    std::string_view name{};
+    int id = 0;  // mouse button or pointer id
+    bool down = false;
+    float value = 0;
+    Vec3 v{};  // positions and motions in x, y; tilts in x, y, z
+};
 
 class Input : public EngineSystem {
   public:
@@ -70,7 +101,7 @@ class Input : public EngineSystem {
     void set_button(std::string_view name, bool down);
     // Down and up again within one frame (a tap of the back key).
     void tap_key(std::string_view name);
-    void set_acceleration(Vec3 g) { scripted_tilt_ = g; }
+    void set_acceleration(Vec3 g);
     // Drops every scripted axis, button and tilt; devices are untouched.
     void clear();
 
@@ -84,11 +115,15 @@ class Input : public EngineSystem {
     // "dpup". Stick values -1..1 with y down, as SDL reports them.
     void set_gamepad_axis(std::string_view name, float value);
     void set_gamepad_button(std::string_view name, bool down);
-    void set_sensor_acceleration(Vec3 g) { sensor_tilt_ = g; }
+    void set_sensor_acceleration(Vec3 g);
     void set_pointer(int id, Vec2 position, bool down);
     void remove_pointer(int id);
     // Everything the devices hold is let go (the window lost focus: no key stays stuck).
     void release_devices();
+
+    // Called with every feeding call above as it is made, before it takes effect (a session
+    // recording). Calls made from inside another feeding call are not reported again.
+    void set_feed_tap(std::function<void(const InputFeed&)> tap) { tap_ = std::move(tap); }
 
     void begin_frame() override;
     // begin_frame() with an explicit frame time in seconds.
@@ -123,6 +158,18 @@ class Input : public EngineSystem {
         float stick = 0;  // dead zone applied
     };
 
+    // Reports a feeding call to the tap, unless it is made from inside another one.
+    class Tapped {
+      public:
+        Tapped(Input& in, const InputFeed& feed);
+        ~Tapped() { --in_.tap_depth_; }
+        Tapped(const Tapped&) = delete;
+        Tapped& operator=(const Tapped&) = delete;
+
+      private:
+        Input& in_;
+    };
+
     Control& control(Source source, std::string_view name);
     const Control* find(Source source, std::string_view name) const;
     void hold(Source source, std::string_view name, bool down);
@@ -146,6 +193,8 @@ class Input : public EngineSystem {
     std::optional<Vec3> scripted_tilt_;
     std::optional<Vec3> sensor_tilt_;
     Vec2 emulated_tilt_{};  // x, y in g
+    std::function<void(const InputFeed&)> tap_;
+    int tap_depth_ = 0;
 };
 
 }  // namespace vw

@@ -3,6 +3,10 @@
 namespace vw {
 
 void Input::set_pointer(int id, Vec2 position, bool down) {
+    Tapped t(*this, {.kind = InputFeed::Kind::pointer,
+                     .id = id,
+                     .down = down,
+                     .v = {position.x, position.y, 0}});
     for (Pointer& p : pointer_feed_)
         if (p.id == id) {
             p.pressed = p.pressed || (down && !p.down);
@@ -18,6 +22,7 @@ void Input::set_pointer(int id, Vec2 position, bool down) {
 }
 
 void Input::remove_pointer(int id) {
+    Tapped t(*this, {.kind = InputFeed::Kind::pointer_removed, .id = id});
     Vec2 at{};
     for (const Pointer& p : pointers_)
         if (p.id == id) at = p.position;

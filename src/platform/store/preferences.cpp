@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/log.hpp"
+#include "platform/core/text.hpp"
 #include "platform/store/profile_db.hpp"
 #include "platform/store/writer.hpp"
 
@@ -48,6 +50,14 @@ struct Preferences::Impl {
     std::vector<store::Row> outgoing;  // reused batch buffer
     std::uint64_t queued = 0;
     std::unique_ptr<store::Writer> writer;
+    // A profile that could not be opened is tried again every so often; until then the keys
+    // written are remembered so that they land on top of the file once it opens.
+    std::string retry_path;
+    std::unordered_set<std::string> unsaved;
+    int frames_until_retry = 0;
+    static constexpr int kRetryFrames = 500;  // 10 s at 50 frames a second
+
+    void reopen();
 
     void mark(Map::value_type& e) {
         if (e.second.dirty) return;
@@ -77,12 +87,59 @@ Preferences::~Preferences() {
     impl_->close();
 }
 
+void Preferences::Impl::reopen() {
+    frames_until_retry = kRetryFrames;
+    // The first attempt already said what is wrong; a retry that fails again says nothing,
+    // one that succeeds passes on what it had to do (a damaged file moved aside).
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    Log quiet;
+    quiet.set_sink([&](LogLevel l, std::string_view line) { lines.emplace_back(l, line); });
+    std::vector<store::Row> rows;
+    std::unique_ptr<store::ProfileDb> db = store::ProfileDb::open(retry_path, quiet, rows);
+    if (!db) return;
+    for (const auto& [level, line] : lines) log.write(level, line);
+
+    Map fresh;
+    fresh.reserve(rows.size() + unsaved.size());
+    for (store::Row& row : rows) fresh.emplace(std::move(row.key), Entry{std::move(row.value)});
+    // What the session wrote wins over the file: it is newer than anything there.
+    for (const std::string& key : unsaved) {
+        auto it = map.find(key);
+        if (it == map.end()) continue;
+        fresh.insert_or_assign(key, Entry{it->second.value});
+    }
+    map = std::move(fresh);
+    dirty.clear();
+    for (const std::string& key : unsaved) {
+        auto it = map.find(key);
+        if (it != map.end()) mark(*it);
+    }
+    log.info(cat("profile: ", retry_path, " can be used again; saving the ", unsaved.size(),
+                 " key(s) kept in memory"));
+    unsaved.clear();
+    path = std::exchange(retry_path, {});
+    writer = std::make_unique<store::Writer>(std::move(db), path);
+}
+
 bool Preferences::open(const std::string& path) {
     commit_frame();
     impl_->close();
+    impl_->retry_path.clear();
+    impl_->unsaved.clear();
     std::vector<store::Row> rows;
     std::unique_ptr<store::ProfileDb> db = store::ProfileDb::open(path, impl_->log, rows);
-    if (!db) return false;
+    if (!db) {
+        // Still start from what the player has when the file can at least be read.
+        if (store::read_profile_snapshot(path, rows)) {
+            impl_->map.clear();
+            impl_->dirty.clear();
+            for (store::Row& row : rows)
+                impl_->map.emplace(std::move(row.key), Entry{std::move(row.value)});
+        }
+        impl_->retry_path = path;
+        impl_->frames_until_retry = Impl::kRetryFrames;
+        return false;
+    }
     // The file is the truth from here on: whatever was set in memory before is dropped.
     impl_->map.clear();
     impl_->dirty.clear();
@@ -144,6 +201,10 @@ void Preferences::set_string(std::string_view key, std::string_view value) {
 void Preferences::commit_frame() {
     Impl& m = *impl_;
     if (m.writer) m.writer->drain_messages(m.log);
+    if (!m.writer && !m.retry_path.empty()) {
+        for (Map::value_type* e : m.dirty) m.unsaved.insert(e->first);
+        if (--m.frames_until_retry <= 0) m.reopen();
+    }
     if (m.dirty.empty()) return;
     for (Map::value_type* e : m.dirty) {
         e->second.dirty = false;

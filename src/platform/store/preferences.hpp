@@ -26,7 +26,10 @@ class Preferences {
 
     // Opens (or creates, mode 0600) the profile database at `path` and loads every key.
     // A corrupt or foreign file is moved aside (logged) and a fresh profile is started.
-    // Returns false, logged, when no file can be used at all; the store then runs in memory.
+    // Returns false, logged once, when the file cannot be used (a read-only or full disk, a
+    // folder in the way): the store then runs in memory, starting from the file's keys when it
+    // can at least read them, and tries the file again every 500 frames; when it opens, the
+    // keys written meanwhile are saved over it and nothing of the session is lost.
     bool open(const std::string& path);
 
     // The five operations the game uses.

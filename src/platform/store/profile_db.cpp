@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 
 #include "platform/core/log.hpp"
@@ -204,7 +205,35 @@ Verdict try_open(const std::string& path, std::vector<Row>& rows, sqlite3*& db) 
 }
 
 std::string memory_only(const std::string& path, const std::string& why) {
-    return cat("profile: cannot use ", path, ": ", why, "; keeping the profile in memory only");
+    return cat("profile: cannot use ", path, ": ", why,
+               "; keeping the profile in memory and trying again now and then");
+}
+
+// Reads our profile without writing anything: `uri` opens it read-only, and the header must
+// be ours (or blank) before any key is taken.
+bool read_rows(const std::string& uri, std::vector<Row>& rows) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(
+        uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+    Verdict v;
+    int app_id = 0;
+    bool ok = rc == SQLITE_OK && query_int(db, "PRAGMA application_id", app_id, v) &&
+              (app_id == 0 || app_id == kApplicationId) && load(db, rows, v);
+    sqlite3_close(db);
+    if (!ok) rows.clear();
+    return ok;
+}
+
+// Keeps '?' and '#' in a file name from being read as URI parts.
+std::string file_uri(const std::string& path) {
+    std::string out = "file:";
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%')
+            out += cat("%", "0123456789ABCDEF"[(c >> 4) & 15], "0123456789ABCDEF"[c & 15]);
+        else
+            out += c;
+    }
+    return out;
 }
 
 }  // namespace
@@ -236,6 +265,16 @@ std::unique_ptr<ProfileDb> ProfileDb::open(const std::string& path, Log& log,
                       " and started a fresh profile"));
     }
     return nullptr;
+}
+
+bool read_profile_snapshot(const std::string& path, std::vector<Row>& rows) {
+    rows.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    // Read-only first, which sees what a write-ahead log holds; a folder that cannot take the
+    // log's shared-memory file needs the file opened as unchanging instead.
+    const std::string uri = file_uri(path);
+    return read_rows(uri + "?mode=ro", rows) || read_rows(uri + "?immutable=1", rows);
 }
 
 bool ProfileDb::prepare(std::string& error) {

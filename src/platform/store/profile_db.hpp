@@ -43,6 +43,11 @@ class ProfileDb {
     sqlite3_stmt* rollback_ = nullptr;
 };
 
+// The keys of the profile at `path` read without changing anything, for a session that cannot
+// write there (a read-only folder): it still starts from what the player has. False, with
+// `rows` empty, when the file cannot even be read as a profile of ours.
+bool read_profile_snapshot(const std::string& path, std::vector<Row>& rows);
+
 // Files of the profile on disk, kept apart from SQLite so they can be tested alone.
 // Creates the missing parent folders (0700) and the file itself (0600), and narrows the mode
 // of an existing file to 0600. Returns false with a reason in `error`.
