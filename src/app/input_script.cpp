@@ -42,6 +42,7 @@ enum class EventKind {
     pointer_removed,
     release,
     frame_time,
+    clock,
     screen,
     end,
 };
@@ -180,6 +181,14 @@ bool read_device_event(const json& j, ScriptEvent& e, std::string& why) {
         if (read_xy(j, "screen", e.tilt, why) &&
             !(e.tilt.x >= 16 && e.tilt.y >= 16 && e.tilt.x <= 16384 && e.tilt.y <= 16384))
             why = "\"screen\" must be [width, height] from 16 to 16384";
+    } else if (j.contains("clock")) {
+        // Where the session's calendar started, so dated things (the daily reward) replay.
+        e.kind = EventKind::clock;
+        if (!j["clock"].is_number_integer() || j["clock"].get<std::int64_t>() < 0 ||
+            j["clock"].get<std::int64_t>() > 32'503'680'000)
+            why = "\"clock\" must be whole seconds since 1970, before the year 3000";
+        else
+            e.frame_us = j["clock"].get<std::int64_t>();
     } else if (j.contains("frame_us")) {
         // How long the recorded frame took in real time; a window's frames are not all 1/50 s.
         e.kind = EventKind::frame_time;
@@ -474,6 +483,9 @@ bool InputScript::apply(Host& host, const ScriptEvent& e) {
             return true;
         case EventKind::frame_time:
             return true;  // read by the runner through frame_us()
+        case EventKind::clock:
+            host.engine().time().set_calendar_start(e.frame_us * Time::kMicros);
+            return true;
         case EventKind::click: {
             std::string why;
             Button* b = find_button(host, e, why);

@@ -15,6 +15,8 @@ const char* usage() {
            "  --profile PATH          profile database (default "
            "$XDG_DATA_HOME/voltway/profile.db)\n"
            "  --seed N                seed of the random generator (default 1)\n"
+           "  --clock SECONDS         start the calendar (daily reward) at this many seconds\n"
+           "                          since 1970 UTC instead of the system clock\n"
            "  --pref KEY=INT          set an int profile value before start\n"
            "  --pref-str KEY=TEXT     set a text profile value before start\n"
            "  --input FILE            play a timed input script (JSON)\n"
@@ -111,6 +113,11 @@ ParseResult parse_options(int argc, const char* const* argv) {
         } else if (a == "--seed") {
             if (!value(v) || !parse_number(v, o.seed))
                 return fail(cat("--seed needs a whole number from 0, got \"", v, "\""));
+        } else if (a == "--clock") {
+            std::int64_t s = 0;
+            if (!value(v) || !parse_number(v, s) || s < 0 || s > 32'503'680'000)
+                return fail(cat("--clock needs whole seconds since 1970 (UTC), got \"", v, "\""));
+            o.clock = s;
         } else if (a == "--frames") {
             std::int64_t n = 0;
             if (!value(v) || !parse_number(v, n) || n < 0)

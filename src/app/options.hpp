@@ -18,6 +18,7 @@ struct Options {
     std::string profile;
     std::string data_dir;
     std::uint64_t seed = 1;
+    std::optional<std::int64_t> clock;  // seconds since 1970 the calendar starts at
     std::vector<std::pair<std::string, std::int32_t>> pref_ints;
     std::vector<std::pair<std::string, std::string>> pref_strings;
     std::string input_script;

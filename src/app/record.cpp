@@ -125,6 +125,10 @@ void SessionRecorder::autopilot_engaged() {
     add()["autopilot"] = true;
 }
 
+void SessionRecorder::calendar_start(std::int64_t seconds) {
+    add()["clock"] = seconds;
+}
+
 void SessionRecorder::frame_ran(std::int64_t real_us) {
     if (real_us != Host::kHeadlessFrameUs)
         pending_.push_back({{"frame", host_.engine().time().frame_count()}, {"frame_us", real_us}});

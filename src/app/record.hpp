@@ -31,6 +31,8 @@ class SessionRecorder {
 
     void clicked(const Button& button);
     void autopilot_engaged();
+    // Where the session's calendar starts, in seconds since 1970.
+    void calendar_start(std::int64_t seconds);
     // The real time the frame that just ran took (only recorded when it was not 1/50 s);
     // the frame's lines go to the file now.
     void frame_ran(std::int64_t real_us);

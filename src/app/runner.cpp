@@ -186,6 +186,17 @@ int run(const Options& o) {
         }
         script.set_recorder(recorder.get());
     }
+    // A monkey session repeats from its seed alone, so its calendar starts at a fixed date
+    // unless one is given; a recorded session pins today's so that its replay meets the same.
+    constexpr std::int64_t kMonkeyCalendar = 1'767'225'600;  // 2026-01-01 00:00 UTC
+    if (o.clock)
+        engine.time().set_calendar_start(*o.clock * Time::kMicros);
+    else if (o.monkey)
+        engine.time().set_calendar_start(kMonkeyCalendar * Time::kMicros);
+    else if (recorder)
+        engine.time().set_calendar_start(engine.time().calendar_us() / Time::kMicros *
+                                         Time::kMicros);
+    if (recorder) recorder->calendar_start(engine.time().calendar_us() / Time::kMicros);
     std::unique_ptr<Monkey> monkey;
     if (o.monkey)
         monkey = std::make_unique<Monkey>(*o.monkey, o.monkey_actions, monkey_scenes(ho.data_dir));

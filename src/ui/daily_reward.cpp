@@ -1,7 +1,5 @@
 #include "ui/daily_reward.hpp"
 
-#include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +10,7 @@
 #include "platform/store/preferences.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "state/profile.hpp"
 #include "state/profile_keys.hpp"
 
 namespace vw {
@@ -46,14 +45,12 @@ int stored_day(const Preferences& prefs) {
 }  // namespace
 
 std::uint64_t DailyReward::now_ticks() {
-    using namespace std::chrono;
-    const auto since_1970 = system_clock::now().time_since_epoch();
-    const std::time_t now = system_clock::to_time_t(system_clock::now());
+    const std::int64_t since_1970_us = engine().time().calendar_us();
+    const std::time_t now = std::time_t(since_1970_us / Time::kMicros);
     std::tm local{};
     localtime_r(&now, &local);
-    const auto ticks = duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(since_1970);
-    return kTicksTo1970 + std::uint64_t(ticks.count() + std::int64_t(local.tm_gmtoff) *
-                                                            std::int64_t(kTicksPerSecond));
+    return kTicksTo1970 + std::uint64_t(since_1970_us * 10 + std::int64_t(local.tm_gmtoff) *
+                                                                 std::int64_t(kTicksPerSecond));
 }
 
 std::string DailyReward::countdown(float seconds_left) {
@@ -70,11 +67,8 @@ void DailyReward::start() {
     UpdateDay();
     const std::string stored = engine().prefs().get_string(profile::LastRewarded);
     if (!stored.empty()) {
-        std::uint64_t parsed = 0;
-        const auto [end, err] =
-            std::from_chars(stored.data(), stored.data() + stored.size(), parsed);
-        if (err == std::errc() && end == stored.data() + stored.size()) {
-            lastRewarded = parsed;
+        if (const auto parsed = profile::parse_stored_time(stored)) {
+            lastRewarded = *parsed;
         } else {
             // Only this component writes the key; anything else counts as no claim yet.
             engine().log().error(cat(game_object().path(), "/DailyReward: LastRewarded \"", stored,
@@ -88,7 +82,7 @@ void DailyReward::start() {
         engine().log().info(
             cat(game_object().path(), "/DailyReward: last claim is in the future; waiting again"));
         lastRewarded = now;
-        engine().prefs().set_string(profile::LastRewarded, std::to_string(now));
+        engine().prefs().set_string(profile::LastRewarded, profile::format_stored_time(now));
     }
     canGetReward = CanGetReward();
     UpdateDay();
@@ -119,7 +113,7 @@ void DailyReward::GetReward() {
     const int day = stored_day(prefs);
     Reward(day);
     lastRewarded = now_ticks();
-    prefs.set_string(profile::LastRewarded, std::to_string(lastRewarded));
+    prefs.set_string(profile::LastRewarded, profile::format_stored_time(lastRewarded));
     prefs.set_int(profile::day, day + 1 >= kDays ? 0 : day + 1);
     canGetReward = false;
     UpdateDay();

@@ -34,8 +34,8 @@ class DailyReward : public Component {
     void UpdateDay();
     void Reward(int day);
 
-    // The local clock in the stored unit.
-    static std::uint64_t now_ticks();
+    // The local clock in the stored unit, from the engine's calendar.
+    std::uint64_t now_ticks();
     // "05h 03m 07s" for a positive number of seconds still to wait.
     static std::string countdown(float seconds_left);
 

@@ -67,6 +67,8 @@ TEST(Options, EveryOptionReachesItsField) {
                            "7",
                            "--monkey-actions",
                            "250",
+                           "--clock",
+                           "1767225600",
                            "--soak"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
@@ -76,6 +78,7 @@ TEST(Options, EveryOptionReachesItsField) {
     EXPECT_EQ(o.scene, "Town_Highway");
     EXPECT_EQ(o.profile, "/tmp/p.db");
     EXPECT_EQ(o.seed, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(o.clock, 1767225600);
     using IntPrefs = std::vector<std::pair<std::string, std::int32_t>>;
     EXPECT_EQ(o.pref_ints, (IntPrefs{{"PlayerCoins", 162},
                                      {"Low", std::numeric_limits<std::int32_t>::min()},
@@ -135,6 +138,8 @@ TEST(Options, BadCommandLinesAreRefusedNamingTheOption) {
         {{"--seed"}, {"--seed"}},
         {{"--seed", "-1"}, {"--seed", "-1"}},
         {{"--seed", "1.5"}, {"--seed"}},
+        {{"--clock", "-5"}, {"--clock", "-5"}},
+        {{"--clock", "99999999999999"}, {"--clock"}},
         {{"--seed", "abc"}, {"--seed", "abc"}},
         {{"--seed", "18446744073709551616"}, {"--seed"}},
         {{"--frames"}, {"--frames"}},

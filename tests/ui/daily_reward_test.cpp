@@ -85,7 +85,10 @@ TEST(DailyReward, TheSeventhDayLeadsBackToTheFirst) {
 
 TEST(DailyReward, AClaimStoredInTheFutureWaitsAgainFromNow) {
     // The clock was turned back an hour after the last claim.
-    const std::uint64_t later = DailyReward::now_ticks() + 3600 * kSecond;
+    test::TestWorld clock;
+    const std::uint64_t later =
+        clock.engine().create_object("Clock").add_component<DailyReward>().now_ticks() +
+        3600 * kSecond;
     Daily f([&](Preferences& p) { p.set_string("LastRewarded", std::to_string(later)); });
     EXPECT_FALSE(f.d->canGetReward);
     EXPECT_EQ(f.shown(), "00h 00m 10s");

@@ -1,6 +1,7 @@
 #include "platform/core/time.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace vw {
@@ -31,6 +32,17 @@ void Time::begin_fixed_step() {
 void Time::end_fixed_step() {
     in_fixed_step_ = false;
     fixed_time_us_ += fixed_step_us_;
+}
+
+std::int64_t Time::calendar_us() const {
+    if (calendar_pinned_) return calendar_start_us_ + unscaled_us_;
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void Time::set_calendar_start(std::int64_t us_since_1970) {
+    calendar_pinned_ = true;
+    calendar_start_us_ = us_since_1970 - unscaled_us_;
 }
 
 }  // namespace vw

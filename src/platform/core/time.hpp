@@ -25,6 +25,13 @@ class Time {
     std::int64_t frame_count() const { return frame_; }
     bool in_fixed_step() const { return in_fixed_step_; }
 
+    // The calendar: microseconds since 1970 (UTC). It follows the system clock unless a run
+    // pins where it starts (a replay, a seeded test run), after which it advances with the
+    // unscaled time, so that anything dated — the daily reward — plays the same every time.
+    std::int64_t calendar_us() const;
+    void set_calendar_start(std::int64_t us_since_1970);
+    bool calendar_pinned() const { return calendar_pinned_; }
+
     // Frames per second the window loop paces to; 0 or less means as fast as it can.
     int target_frame_rate() const { return target_frame_rate_; }
     void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
@@ -49,6 +56,8 @@ class Time {
     float time_scale_ = 1;
     int target_frame_rate_ = 50;
     bool in_fixed_step_ = false;
+    bool calendar_pinned_ = false;
+    std::int64_t calendar_start_us_ = 0;  // minus the unscaled time at the pinning
 };
 
 }  // namespace vw

@@ -200,3 +200,23 @@ TEST(FrameOrder, EveryHeadlessFrameGetsExactlyOneFixedStep) {
 
 }  // namespace
 }  // namespace vw
+
+namespace vw {
+namespace {
+
+// The calendar follows the system clock until a run pins it; then it moves with unscaled time
+// only, so a pause (time scale 0) still lets the day pass and two runs meet the same dates.
+TEST(Calendar, APinnedCalendarAdvancesWithUnscaledTimeOnly) {
+    Time t;
+    const std::int64_t before = t.calendar_us();
+    EXPECT_GT(before, 1'700'000'000LL * Time::kMicros);  // the system clock: after 2023
+    t.begin_frame(500'000);
+    t.set_calendar_start(1'000 * Time::kMicros);
+    EXPECT_EQ(t.calendar_us(), 1'000 * Time::kMicros);
+    t.set_time_scale(0);
+    t.begin_frame(250'000);
+    EXPECT_EQ(t.calendar_us(), 1'000 * Time::kMicros + 250'000);
+}
+
+}  // namespace
+}  // namespace vw
