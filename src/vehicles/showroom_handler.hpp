@@ -1,6 +1,6 @@
 #pragma once
 // The shop on the vehicle menu. Every frame it follows the vehicle on show in the showroom:
-// fills the four spec bars, decides whether the chosen mode allows that vehicle (the arena
+// fills the four performance bars, decides whether the chosen mode allows that vehicle (the arena
 // and free ride share one forbidden list, highway runs have their own, the helicopter mode
 // takes only the vehicles on its allow-list), and offers either the buy button with the
 // price or, for an owned and allowed vehicle, the select button. Vehicle 0 is always owned.
@@ -32,7 +32,7 @@ class ShowroomHandler : public Component {
     Ref<GameObject> notEnoughCoins;         // its first text element carries the message
     Ref<Text> priceLabel;
 
-    // The spec bars, filled 0..1.
+    // The performance bars, filled 0..1.
     Ref<Image> Speed;
     Ref<Image> Acceleration;
     Ref<Image> Engine;
@@ -62,7 +62,7 @@ class ShowroomHandler : public Component {
     void show_offer();
     const int* price_of(int index);
 
-    // The last vehicle whose missing spec or price was logged, so a gap in the data is
+    // The last vehicle whose missing bars or price was logged, so a gap in the data is
     // reported once and not every frame.
     int spec_reported_ = -1;
     int price_reported_ = -1;

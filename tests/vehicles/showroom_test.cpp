@@ -330,11 +330,11 @@ TEST_F(ShowroomTest, SpecBarsShowTheVehicleOnShow) {
     for (int i : {0, 8, kLast}) {
         SCOPED_TRACE(i);
         show_vehicle(i);
-        const CharacterSpecs& spec = shop().Spec[static_cast<std::size_t>(i)];
-        EXPECT_EQ(shop().Speed->fill_amount, spec.speed);
-        EXPECT_EQ(shop().Acceleration->fill_amount, spec.accelration);
-        EXPECT_EQ(shop().Engine->fill_amount, spec.enginePower);
-        EXPECT_EQ(shop().Handling->fill_amount, spec.handling);
+        const CharacterSpecs& bars = shop().Spec[static_cast<std::size_t>(i)];
+        EXPECT_EQ(shop().Speed->fill_amount, bars.speed);
+        EXPECT_EQ(shop().Acceleration->fill_amount, bars.accelration);
+        EXPECT_EQ(shop().Engine->fill_amount, bars.enginePower);
+        EXPECT_EQ(shop().Handling->fill_amount, bars.handling);
     }
     // Every vehicle has its bars and a price, and the first one is free.
     EXPECT_EQ(static_cast<int>(shop().Spec.size()), vehicle_count());
