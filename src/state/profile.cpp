@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/audio/audio_listener.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/store/preferences.hpp"
 #include "state/profile_keys.hpp"
 
@@ -31,6 +33,14 @@ void credit_run_coins(Preferences& prefs, int whole_coins, float over_speed_coin
     double total = std::trunc(static_cast<double>(static_cast<float>(sum) + over_speed_coins));
     total = std::clamp<double>(total, INT32_MIN, INT32_MAX);
     prefs.set_int(PlayerCoins, static_cast<std::int32_t>(total));
+}
+
+bool toggle_sound(Engine& engine) {
+    Preferences& prefs = engine.prefs();
+    const bool turn_on = prefs.get_int(PlayerVolume) == 0;
+    prefs.set_int(PlayerVolume, turn_on ? 1 : 0);
+    AudioListener::set_volume(engine, turn_on ? 1.0f : 0.0f);
+    return turn_on;
 }
 
 bool record_high_score(Preferences& prefs, std::string_view scene_name, int total) {

@@ -7,8 +7,9 @@
 #include <string_view>
 
 namespace vw {
+class Engine;
 class Preferences;
-}
+}  // namespace vw
 
 namespace vw::profile {
 
@@ -20,6 +21,9 @@ bool mode_unlocked(const Preferences& prefs, int mode_index);
 // Adds a run's coins: the stored balance plus the whole coins, as a float, plus the
 // fractional over-speed coins, truncated toward zero.
 void credit_run_coins(Preferences& prefs, int whole_coins, float over_speed_coins);
+// The sound switch both menus share: flips "PlayerVolume" and the listener's volume with it.
+// Returns whether sound is now on.
+bool toggle_sound(Engine& engine);
 // Writes the run's total under the scene's high-score key when strictly better. Returns
 // whether it wrote.
 bool record_high_score(Preferences& prefs, std::string_view scene_name, int total);

@@ -7,6 +7,7 @@
 #include "platform/core/reflect.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/ui/image.hpp"
+#include "state/profile.hpp"
 #include "state/profile_keys.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 
@@ -76,12 +77,7 @@ void MenuHandlerGameplay::EnableMenu(GameObject* activeMenu) {
 }
 
 void MenuHandlerGameplay::EnableSound() {
-    Engine& e = engine();
-    Preferences& prefs = e.prefs();
-    const bool turn_on = prefs.get_int(profile::PlayerVolume) == 0;
-    prefs.set_int(profile::PlayerVolume, turn_on ? 1 : 0);
-    AudioListener::set_volume(e, turn_on ? 1.0f : 0.0f);
-    show_sound_state(turn_on);
+    show_sound_state(profile::toggle_sound(engine()));
 }
 
 }  // namespace vw

@@ -148,12 +148,7 @@ void MenuHandlerMainMenu::DisplayingGUI() {
 }
 
 void MenuHandlerMainMenu::EnableSound() {
-    Engine& e = engine();
-    Preferences& prefs = e.prefs();
-    const bool turn_on = prefs.get_int(profile::PlayerVolume) == 0;
-    prefs.set_int(profile::PlayerVolume, turn_on ? 1 : 0);
-    AudioListener::set_volume(e, turn_on ? 1.0f : 0.0f);
-    show_sound_state(turn_on);
+    show_sound_state(profile::toggle_sound(engine()));
 }
 
 void MenuHandlerMainMenu::show_sound_state(bool on) {
