@@ -6,6 +6,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
+#include "vehicles/anti_roll.hpp"
 #include "vehicles/car_controller.hpp"
 
 namespace vw {
@@ -70,24 +71,9 @@ void CarController::differential() {
 }
 
 void CarController::anti_roll() {
-    Rigidbody* body = rigid.get();
-    auto axle = [&](WheelCollider* left, WheelCollider* right) {
-        if (!left || !right || !left->is_active_and_enabled() || !right->is_active_and_enabled())
-            return;
-        const bool left_down = left->is_grounded();
-        const bool right_down = right->is_grounded();
-        const float travel_l = left_down ? left->suspension_travel() : 1.0f;
-        const float travel_r = right_down ? right->suspension_travel() : 1.0f;
-        const float force = (travel_l - travel_r) * antiRoll;
-        if (left_down)
-            body->add_force_at_position(left->transform().up() * -force,
-                                        left->transform().position());
-        if (right_down)
-            body->add_force_at_position(right->transform().up() * force,
-                                        right->transform().position());
-    };
-    axle(FrontLeftWheelCollider.get(), FrontRightWheelCollider.get());
-    axle(RearLeftWheelCollider.get(), RearRightWheelCollider.get());
+    Rigidbody& body = *rigid;
+    apply_anti_roll(body, FrontLeftWheelCollider.get(), FrontRightWheelCollider.get(), antiRoll);
+    apply_anti_roll(body, RearLeftWheelCollider.get(), RearRightWheelCollider.get(), antiRoll);
 }
 
 void CarController::engine_step() {
