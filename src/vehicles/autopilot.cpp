@@ -43,6 +43,8 @@ VW_COMPONENT(Autopilot) {
     t.field("pickupsTaken", &A::pickupsTaken);
     t.field("landings", &A::landings);
     t.field("flightPhase", &A::flightPhase);
+    t.field("arenaSpeed", &A::arenaSpeed);
+    t.field("arenaTarget", &A::arenaTarget);
 }
 
 namespace {
@@ -91,6 +93,12 @@ bool Autopilot::find_vehicle() {
     run_over_ = false;
     end_seen_at_ = -1;
     read_lanes();
+    arena_ = e.find("Arena Handler") != nullptr;
+    arena_cars_.clear();
+    arenaTarget.clear();
+    floor_mask_ = static_cast<int>(e.layers().mask({"Road", "Terrain"}).value);
+    slow_for_ = 0;
+    reverse_until_ = 0;
     return (car_ || heli_) && body_;
 }
 
@@ -217,6 +225,10 @@ void Autopilot::update() {
     }
     if (!car_->canControl) {
         release();
+        return;
+    }
+    if (arena_) {
+        chase();
         return;
     }
     const Vec3 p = vehicle_->transform().position();

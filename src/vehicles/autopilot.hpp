@@ -16,6 +16,10 @@
 // when the charge is low), flies through it, and after every few pick-ups lands on the
 // nearest landing pad, waits, and takes off again.
 //
+// In the arena it chases the nearest computer-driven car still in the match, brakes and turns
+// away where the floor ahead ends, backs out when it is stuck, and once every car is out it
+// drives to the prize box.
+//
 // It lives on its own object, kept across scene loads; engage() makes it once.
 #include <string>
 #include <vector>
@@ -70,6 +74,10 @@ class Autopilot : public Component {
     int landings = 0;
     std::string flightPhase;  // "takeoff", "cruise", "land", "ground"
 
+    // ---- the arena
+    float arenaSpeed = 60;    // speed units it chases at
+    std::string arenaTarget;  // the car it chases, "prize box", or empty
+
     void update() override;
 
   private:
@@ -93,6 +101,10 @@ class Autopilot : public Component {
     bool nearest_pad(Vec3 at, Vec3& pad) const;
     void hold(Vec3 at, Vec3 velocity, Vec3 target, float altitude, float speed_limit);
     void set_heli_axes(float throttle, float yaw, float pitch);
+    // The arena (autopilot_arena.cpp).
+    void chase();
+    GameObject* arena_target(Vec3 at);
+    bool floor_at(Vec3 at) const;
 
     Ref<GameObject> vehicle_;
     Ref<CarController> car_;
@@ -112,6 +124,11 @@ class Autopilot : public Component {
     double end_seen_at_ = -1;  // scaled seconds when the end panel first showed
     bool restarting_ = false;
     bool driving_ = false;  // inputs are held by us
+    bool arena_ = false;    // the scene has an "Arena Handler"
+    std::vector<Ref<GameObject>> arena_cars_;
+    int floor_mask_ = 0;
+    float slow_for_ = 0;        // s at a crawl with the throttle down
+    double reverse_until_ = 0;  // scaled s: backing out of a jam until then
 };
 
 }  // namespace vw
