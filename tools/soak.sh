@@ -3,11 +3,12 @@
 # scene of tools/soak_scenes.txt, a loop of runs, restarts and returns to the main menu
 # through the in-game menu, and the full monkey. SOAK_JOBS runs at once. Prints one table and
 # fails on memory growth over 5 % after warm-up, any error logged, or any rigid body whose
-# values stopped being numbers.
+# values stopped being numbers. The monkey's memory is shown but not judged: it goes through
+# each scene once, and a first load is not a leak (the menu loop judges repeated loads).
 #   tools/soak.sh BUILD/src/voltway           SOAK_SECONDS=10 for a smoke version
 # SOAK_MONKEY_BIN runs the monkey a second time with another build: `make soak` gives it the
-# sanitizer build, so that assertions and memory errors count too. Its memory is not judged:
-# the sanitizer keeps freed blocks in quarantine on purpose.
+# sanitizer build, so that assertions and memory errors count too (the sanitizer also keeps
+# freed blocks in quarantine on purpose).
 set -uo pipefail
 bin=${1:?usage: tools/soak.sh path/to/voltway}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,20 +29,27 @@ while read -r line; do
     if [ -f "$data/scenes/$line.json" ]; then scenes+=("$line"); else skipped+=("$line"); fi
 done <"${SOAK_SCENES:-$root/tools/soak_scenes.txt}"
 
-# The menu loop: every 40 s leave for the main menu, start the next scene, restart it once.
-# A run may have ended by the time a click comes, so the run's own buttons are optional;
-# scene_changes in the report shows the loop really went round.
+# The menu loop: every 40 s tap through the main menu to the next scene (play, its mode, its
+# map, start), restart it once from the pause panel, then go back to the main menu from there.
+# A run may have ended by the time a tap comes, so the run's own buttons are optional;
+# scene_changes in the report shows the loop really went round. The loop's profile owns the
+# arena and helicopter modes (OwnedModeIndex2 and 3), as a player who bought them.
 python3 - "$seconds" "$out/menu_loop.json" "${scenes[@]}" <<'PY'
 import json, sys
 seconds, path, scenes = float(sys.argv[1]), sys.argv[2], sys.argv[3:]
+def taps(scene):
+    if scene.endswith("_Highway"): return ["GameModesPanel/Mode0", "HighwayStagesPanel/" + scene]
+    if scene.endswith("_FreeRide"): return ["GameModesPanel/Mode1", "FreeRideStagesPanel/" + scene]
+    return ["GameModesPanel/Mode2" if scene == "Arena" else "GameModesPanel/Mode3"]
 ev, t, i = [], 1.0, 0
 opt = lambda e: dict(e, optional=True)
 while t < seconds and scenes:
     s = scenes[i % len(scenes)]
-    ev += [opt({"t": t, "click": {"calls": "MenuSceneLauncher.Launch", "with": s}}),
-           {"t": t + 4, "autopilot": True},
+    menu = ["PlayBtn"] + taps(s) + ["VehicleMenu/Start"]
+    ev += [{"t": t + 0.4 * k, "click": "Menu/" + m} for k, m in enumerate(menu)]
+    ev += [{"t": t + 5, "autopilot": True},
            opt({"t": t + 14, "click": "InGameUI/Canvas/Gameplay/Pause"}),
-           opt({"t": t + 15, "click": {"calls": "MenuHandlerGameplay.RestartScene"}}),
+           opt({"t": t + 15, "click": "InGameUI/Canvas/OptionsMenu/Restart"}),
            {"t": t + 19, "autopilot": True},
            opt({"t": t + 30, "click": "InGameUI/Canvas/Gameplay/Pause"}),
            opt({"t": t + 31, "click": {"calls": "MenuHandlerGameplay.MainMenu"}})]
@@ -67,7 +75,8 @@ start() {
 for s in "${scenes[@]}"; do
     start "$s" "$bin" --scene "$s" --autopilot --seconds "$seconds"
 done
-start menu_loop "$bin" --input "$out/menu_loop.json" --seconds "$seconds"
+start menu_loop "$bin" --input "$out/menu_loop.json" --seconds "$seconds" \
+    --pref OwnedModeIndex2=1 --pref OwnedModeIndex3=1
 # As after a first run: "Continue" on a first launch has no scene to load (and says so).
 start monkey "$bin" --monkey 1 --monkey-actions "$monkey_actions" --pref-str SceneIndex=Town_Highway
 if [ -n "$monkey_bin" ]; then
@@ -95,7 +104,9 @@ for n in names:
         continue
     why = []
     if status != 0: why.append(f"exit {status}")
-    if soak["growth_pct"] > 5 and not n.endswith("_sanitized"): why.append("memory grew")
+    # The monkey goes through each scene once, so its memory steps up with every first
+    # load; repeated loads are the menu loop's to judge.
+    if soak["growth_pct"] > 5 and not n.startswith("monkey"): why.append("memory grew")
     if soak["errors"] > 0: why.append("errors")
     if soak["nonfinite_bodies"] > 0: why.append("NaN: " + soak["first_nonfinite"])
     if n == "menu_loop" and seconds >= 60 and soak["scene_changes"] == 0:

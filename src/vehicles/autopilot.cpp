@@ -30,6 +30,7 @@ VW_COMPONENT(Autopilot) {
     t.field("targetLane", &A::targetLane);
     t.field("runsFinished", &A::runsFinished);
     t.field("runsCrashed", &A::runsCrashed);
+    t.field("runsAbandoned", &A::runsAbandoned);
     t.field("lastRunCoins", &A::lastRunCoins);
     t.field("lastRunNearMisses", &A::lastRunNearMisses);
     t.field("steerAxis", &A::steerAxis);
@@ -98,7 +99,8 @@ bool Autopilot::find_vehicle() {
     arenaTarget.clear();
     floor_mask_ = static_cast<int>(e.layers().mask({"Road", "Terrain"}).value);
     slow_for_ = 0;
-    reverse_until_ = 0;
+    escape_until_ = 0;
+    moving_at_ = -1;
     return (car_ || heli_) && body_;
 }
 
@@ -318,9 +320,14 @@ void Autopilot::watch_run_end() {
             panel && panel->active_in_hierarchy())
             end_seen_at_ = std::min(end_seen_at_, now);
     if (restartDelay < 0 || now < end_seen_at_ + restartDelay) return;
-    // The end panel's Restart, as a player would press it: it hides the run's panels on the
+    restart_run();
+}
+
+void Autopilot::restart_run() {
+    Engine& e = engine();
+    // The panels' Restart, as a player would press it: it hides the run's panels on the
     // kept interface, which a bare scene load would leave showing over the next run.
-    if (display) {
+    if (MenuHandlerGameplay* display = MenuHandlerGameplay::Instance(e)) {
         display->RestartScene();
         restarting_ = true;
         return;

@@ -57,7 +57,8 @@ class Autopilot : public Component {
     // What it has played (read by soak tests in the dump).
     int targetLane = 1;
     int runsFinished = 0;
-    int runsCrashed = 0;  // of those, ended by hitting something
+    int runsCrashed = 0;    // of those, ended by hitting something
+    int runsAbandoned = 0;  // arena matches restarted after it could not move for long
     int lastRunCoins = 0;
     int lastRunNearMisses = 0;
     float steerAxis = 0;
@@ -105,6 +106,7 @@ class Autopilot : public Component {
     void chase();
     GameObject* arena_target(Vec3 at);
     bool floor_at(Vec3 at) const;
+    void restart_run();
 
     Ref<GameObject> vehicle_;
     Ref<CarController> car_;
@@ -127,8 +129,10 @@ class Autopilot : public Component {
     bool arena_ = false;    // the scene has an "Arena Handler"
     std::vector<Ref<GameObject>> arena_cars_;
     int floor_mask_ = 0;
-    float slow_for_ = 0;        // s at a crawl with the throttle down
-    double reverse_until_ = 0;  // scaled s: backing out of a jam until then
+    float slow_for_ = 0;          // s at a crawl with the throttle down
+    double escape_until_ = 0;     // scaled s: driving out of a jam until then...
+    float escape_throttle_ = -1;  // ...this way
+    double moving_at_ = -1;       // scaled s it last moved (an arena match)
 };
 
 }  // namespace vw

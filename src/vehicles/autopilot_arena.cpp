@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/core/text.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "vehicles/autopilot.hpp"
@@ -22,7 +23,10 @@ constexpr float kProbeHeight = 2;        // m above the car the floor probes sta
 constexpr float kProbeDepth = 6;         // m they reach down
 constexpr float kCrawl = 3;              // speed units: slower than this with throttle is a jam
 constexpr float kJamSeconds = 1.5f;
-constexpr double kReverseSeconds = 1.5;
+constexpr double kEscapeSeconds = 1.5;
+// Hung on a pit's edge with the driven wheels in the air, no way out helps: a player would
+// restart the match from the pause panel after a while, and so does it.
+constexpr double kGiveUpSeconds = 20;
 constexpr float kSpeedUnit = 3;  // speed units per m/s
 
 float heading_error(const Transform& t, Vec3 target) {
@@ -74,6 +78,16 @@ void Autopilot::chase() {
     }
     const float speed = car_->speed;
     const double now = engine().time().time();
+    if (moving_at_ < 0 || speed >= kCrawl) moving_at_ = now;
+    if (now - moving_at_ > kGiveUpSeconds) {
+        ++runsAbandoned;
+        engine().log().info(cat("autopilot: stuck at ", p.x, ", ", p.y, ", ", p.z, " for ",
+                                kGiveUpSeconds, " s; restarting the match at ",
+                                engine().time().time(), " s"));
+        drive(0, 0);
+        restart_run();
+        return;
+    }
     float steer = std::clamp(heading_error(t, target->transform().position()) / kFullSteerDegrees,
                              -1.0f, 1.0f);
     float throttle = speed < arenaSpeed ? 1.0f : 0.0f;
@@ -82,7 +96,8 @@ void Autopilot::chase() {
     // still has floor: the car it pushes goes on over the edge alone.
     const Vec3 forward = t.forward();
     const float reach = kProbeAhead + speed / kSpeedUnit * kProbePerSpeed;
-    if (!floor_at(p + forward * reach)) {
+    const bool edge_ahead = !floor_at(p + forward * reach);
+    if (edge_ahead) {
         const Vec3 up = t.up();
         const bool right = floor_at(p + Quat::angle_axis(kProbeSideDegrees, up) * forward * reach);
         const bool left = floor_at(p + Quat::angle_axis(-kProbeSideDegrees, up) * forward * reach);
@@ -90,15 +105,18 @@ void Autopilot::chase() {
         throttle = -1;
     }
 
-    // Wedged against a wall, a block or a car: back out, turning the other way.
-    if (now < reverse_until_) {
-        drive(-steer, -1);
+    // Wedged against a wall, a block or a car, or backed against something at an edge: for a
+    // while the other way. Backing out turns the wheels the other way so that the nose still
+    // swings towards the target; driving out forwards stops at an edge.
+    if (now < escape_until_ && !(escape_throttle_ > 0 && edge_ahead)) {
+        drive(escape_throttle_ < 0 ? -steer : steer, escape_throttle_);
         return;
     }
-    slow_for_ = throttle > 0 && speed < kCrawl ? slow_for_ + engine().time().delta_time() : 0.0f;
+    slow_for_ = throttle != 0 && speed < kCrawl ? slow_for_ + engine().time().delta_time() : 0.0f;
     if (slow_for_ > kJamSeconds) {
         slow_for_ = 0;
-        reverse_until_ = now + kReverseSeconds;
+        escape_until_ = now + kEscapeSeconds;
+        escape_throttle_ = throttle > 0 ? -1.0f : 1.0f;
     }
     drive(steer, throttle);
 }
