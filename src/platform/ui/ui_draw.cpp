@@ -106,6 +106,7 @@ class UiSystem::DrawVisitor final : public UiVisitor {
 };
 
 void UiSystem::render() {
+    preload_if_new_scene();
     list_.clear();
     list_.width = width_;
     list_.height = height_;

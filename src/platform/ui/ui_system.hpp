@@ -63,6 +63,8 @@ class UiSystem : public EngineSystem {
         Ref<Component> handler;
     };
 
+    // On the first frame of a scene (or of a window size): see ui_preload.cpp.
+    void preload_if_new_scene();
     void dispatch_pointers();
     Component* handler_at(Vec2 position) const;
     PointerHandler* as_handler(Component& c) const;
@@ -81,6 +83,8 @@ class UiSystem : public EngineSystem {
     std::vector<Hit> hits_;  // pointer targets in draw order: the last one is on top
     std::vector<Press> presses_;
     mutable std::unordered_map<const TypeInfo*, bool> handler_types_;
+    int preloaded_scene_ = -1;
+    int preloaded_size_[2] = {0, 0};
 };
 
 }  // namespace vw

@@ -152,4 +152,28 @@ TEST(ImageFill, ASpriteIsReadOnceAndAMissingOneIsReported) {
 }
 
 }  // namespace
+TEST(Preload, AHiddenPanelsPictureAndFontAreReadWhenTheSceneLoads) {
+    // What a panel shows is read on the scene's first frame, not inside the frame the panel
+    // opens in (a win board late in a match): nothing made later shows up as a newer image.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "voltway_ui_preload_test";
+    std::filesystem::create_directories(dir);
+    const unsigned char px[4] = {0, 255, 0, 255};
+    ASSERT_TRUE(stbi_write_png((dir / "board.png").c_str(), 1, 1, 4, px, 4));
+    const std::string board = (dir / "board").string();
+
+    test::UiWorld w;
+    ASSERT_TRUE(
+        w.load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Win", "active": false, "children": [
+          {"name": "Board", "components": [{"type": "Image", "sprite": {"asset": ")" +
+               board + R"("}}]},
+          {"name": "Label", "components": [{"type": "Text", "text": "WIN", "font_size": 37}]}]}]}]})"));
+    w.step();
+    const std::uint32_t made_later = w.ui().fonts().atlas({}, 61)->image.id;
+    const UiImage* picture = w.ui().sprites().get(Asset{board});
+    ASSERT_NE(picture, nullptr);
+    EXPECT_LT(picture->id, made_later);
+    EXPECT_LT(w.ui().fonts().atlas({}, 37)->image.id, made_later);
+}
+
 }  // namespace vw
