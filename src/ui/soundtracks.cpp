@@ -1,6 +1,7 @@
 #include "ui/soundtracks.hpp"
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/audio_system.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/singleton.hpp"
 
@@ -25,6 +26,9 @@ void Soundtracks::awake() {
         return;
     }
     SceneSingleton<Soundtracks>::set(engine(), this);
+    // The whole playlist now: the next track starts mid-run, where reading and decoding a
+    // file would stall the frame.
+    for (const Asset& clip : clips) preload_clip(engine(), clip);
 }
 
 void Soundtracks::update() {
