@@ -4,16 +4,15 @@
 // point, so every timed frame has all six cars in play. Reports the median and 99th
 // percentile of a frame, the allocations of the steady frames, and the share of the physics
 // step. A second benchmark times the navigation-mesh build of the arena.
+// VW_ALLOC_TRACE=N prints the call stacks of the first N counted allocations.
 #include <benchmark/benchmark.h>
 
-#include <execinfo.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.hpp"
 #include "app/host.hpp"
 #include "highway/player_handler.hpp"
 #include "modes/ai_car_controller.hpp"
@@ -23,41 +22,6 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/store/preferences.hpp"
-
-// VW_ALLOC_TRACE=N prints the call stacks of the first N counted allocations.
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-int g_traces_left = 0;
-void* counted(std::size_t n) {
-    if (g_counting) {
-        ++g_allocations;
-        if (g_traces_left > 0) {
-            --g_traces_left;
-            g_counting = false;  // backtrace_symbols_fd does not allocate, but be sure
-            void* frames[24];
-            std::fprintf(stderr, "--- allocation of %zu bytes\n", n);
-            backtrace_symbols_fd(frames, backtrace(frames, 24), 2);
-            g_counting = true;
-        }
-    }
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    if (void* p = counted(n)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -97,8 +61,7 @@ bool keep_everybody_in(vw::Engine& e, vw::ArenaHandler& arena) {
 }
 
 void BM_ArenaFrame(benchmark::State& state) {
-    const char* trace = std::getenv("VW_ALLOC_TRACE");
-    g_traces_left = trace ? std::atoi(trace) : 0;
+    vw::bench::trace_from_environment();
     vw::HostOptions options;
     options.quiet = true;
     options.seed = 7;
@@ -116,26 +79,29 @@ void BM_ArenaFrame(benchmark::State& state) {
     frame_us.reserve(state.max_iterations);
     long steady = 0, allocations = 0, allocating = 0, frame = 0;
     double total_us = 0;
+    char what[48];
     const vw::PhysicsWorld::StepTimes before = host.physics().step_times();
     const std::int64_t nav_before = host.nav().step_ns();
     for (auto _ : state) {
         // Weave, so the player's vehicle meets the cars rather than a wall.
         host.input().set_axis("Horizontal", (frame++ / 100) % 2 ? 0.6f : -0.6f);
         const bool repaired = keep_everybody_in(engine, arena);
-        g_allocations = 0;
-        g_counting = !repaired;
+        vw::bench::reset_allocations();
+        vw::bench::set_counting(!repaired);
         const auto t0 = std::chrono::steady_clock::now();
         host.step();
         const double us =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                 .count();
-        g_counting = false;
+        vw::bench::set_counting(false);
         frame_us.push_back(us);
         total_us += us;
+        std::snprintf(what, sizeof what, "steady frame %ld", frame);
+        vw::bench::end_frame(!repaired, what);
         if (!repaired) {
             ++steady;
-            allocations += g_allocations;
-            if (g_allocations) ++allocating;
+            allocations += vw::bench::allocations();
+            if (vw::bench::allocations()) ++allocating;
         }
     }
     const vw::PhysicsWorld::StepTimes after = host.physics().step_times();

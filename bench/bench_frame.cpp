@@ -5,43 +5,19 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "alloc_counter.hpp"
 #include "app/host.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/scene_loader.hpp"
-
-// ---- allocation counting ------------------------------------------------------------------
-// Every operator new of the program comes here; the other forms (arrays, nothrow) forward to
-// it by default. Only counted while a benchmark asks. Kept out of line: inlined, g++ pairs
-// the free() below with the new-expression it came from and calls it a mismatch.
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace vw {
 namespace {
@@ -153,21 +129,21 @@ void steady_frames_allocate_nothing(benchmark::State& state, World& world, Engin
     for (int i = 0; i < 200; ++i) world.step();  // every sequence has waited at least once
 
     // A zero means nothing unless the counter sees allocations at all.
-    g_allocations = 0;
-    g_counting = true;
+    bench::reset_allocations();
+    bench::set_counting(true);
     benchmark::DoNotOptimize(std::make_unique<std::string>(100, 'x'));
-    g_counting = false;
-    if (g_allocations == 0) {
+    bench::set_counting(false);
+    if (bench::allocations() == 0) {
         state.SkipWithError("allocations are not being counted");
         return;
     }
     long long allocations = 0;
     for (auto _ : state) {
-        g_allocations = 0;
-        g_counting = true;
+        bench::reset_allocations();
+        bench::set_counting(true);
         for (int i = 0; i < 1000; ++i) world.step();
-        g_counting = false;
-        allocations += g_allocations;
+        bench::set_counting(false);
+        allocations += bench::allocations();
     }
     state.counters["allocations_per_1000_frames"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

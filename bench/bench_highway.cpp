@@ -11,75 +11,17 @@
 // VW_ALLOC_TRACE=N prints the backtraces of the first N counted allocations.
 #include <benchmark/benchmark.h>
 
-#include <execinfo.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.hpp"
 #include "app/host.hpp"
 #include "highway/player_handler.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "vehicles/autopilot.hpp"
-
-// Counts every allocation while `g_counting` is on. Bullet's blocks come from operator new too.
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-// Backtraces are taken as the allocations happen and printed only for frames that count (a
-// restart frame allocates by the thousand and would use them all up).
-int g_traces_left = 0;
-constexpr int kTraceDepth = 24, kTracesPerFrame = 16;
-struct Trace {
-    std::size_t bytes = 0;
-    int depth = 0;
-    void* frames[kTraceDepth];
-};
-Trace g_frame_traces[kTracesPerFrame];
-int g_frame_trace_count = 0;
-
-void* counted(std::size_t n) {
-    if (g_counting) {
-        ++g_allocations;
-        if (g_traces_left > 0 && g_frame_trace_count < kTracesPerFrame) {
-            Trace& t = g_frame_traces[g_frame_trace_count++];
-            g_counting = false;  // backtrace may allocate on its first call
-            t.bytes = n;
-            t.depth = backtrace(t.frames, kTraceDepth);
-            g_counting = true;
-        }
-    }
-    return std::malloc(n ? n : 1);
-}
-
-void print_frame_traces(bool frame_counts, const char* kind, long frame, int run) {
-    for (int i = 0; frame_counts && i < g_frame_trace_count && g_traces_left > 0; ++i) {
-        --g_traces_left;
-        std::fprintf(stderr, "--- allocation of %zu bytes in frame %ld of run %d, a%s frame\n",
-                     g_frame_traces[i].bytes, frame, run, kind);
-        backtrace_symbols_fd(g_frame_traces[i].frames, g_frame_traces[i].depth, 2);
-    }
-    g_frame_trace_count = 0;
-}
-}  // namespace
-
-// Replacements of the global allocation functions pair malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    if (void* p = counted(n)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -115,8 +57,7 @@ struct Census {
 void BM_HighwayFrameAutopilot(benchmark::State& state) {
     const char* scene = kScenes[state.range(0)];
     state.SetLabel(scene);
-    const char* trace = std::getenv("VW_ALLOC_TRACE");
-    g_traces_left = trace ? std::atoi(trace) : 0;
+    vw::bench::trace_from_environment();
     vw::HostOptions options;
     options.quiet = true;
     options.seed = 7;
@@ -141,6 +82,7 @@ void BM_HighwayFrameAutopilot(benchmark::State& state) {
     double total_us = 0;
     vw::GameObject* vehicle = nullptr;
     int frames_of_run = 0;
+    char what[64];
     const vw::PhysicsWorld::StepTimes times_before = host.physics().step_times();
     for (auto _ : state) {
         vw::GameObject* before = player_vehicle(engine);
@@ -148,24 +90,25 @@ void BM_HighwayFrameAutopilot(benchmark::State& state) {
         vehicle = before;
         const bool was_over = before && run_over(*before);
         const bool counted = before && frames_of_run >= kRunSettleFrames;
-        g_allocations = 0;
-        g_counting = counted;
+        vw::bench::reset_allocations();
+        vw::bench::set_counting(counted);
         const auto t0 = std::chrono::steady_clock::now();
         host.step();
         const double us =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                 .count();
-        g_counting = false;
+        vw::bench::set_counting(false);
         frame_us.push_back(us);
         total_us += us;
         // The frame that leaves the scene (the restart) loads the next one: not counted.
         const bool counts =
             counted && player_vehicle(engine) == before && !engine.scene_switch_pending();
         const bool ends = counts && (was_over || run_over(*before));
-        print_frame_traces(counts, ends ? "n end" : " steady", frames_of_run,
-                           autopilot.runsFinished);
+        std::snprintf(what, sizeof what, "frame %d of run %d, a%s frame", frames_of_run,
+                      autopilot.runsFinished, ends ? "n end" : " steady");
+        vw::bench::end_frame(counts, what);
         if (!counts) continue;
-        (ends ? ending : steady).add(g_allocations);
+        (ends ? ending : steady).add(vw::bench::allocations());
     }
     const vw::PhysicsWorld::StepTimes after = host.physics().step_times();
 

@@ -10,40 +10,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
+#include "alloc_counter.hpp"
 #include "app/host.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
-
-// Counts every allocation while `g_counting` is on. Bullet's blocks come from operator new too.
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-void* counted(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-// Replacements of the global allocation functions pair malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (void* p = counted(n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -177,8 +153,8 @@ void BM_WorldStepWithWheelsAndRays(benchmark::State& state) {
     Samples samples;
     samples.us.reserve(state.max_iterations);
     vw::RaycastHit hit;
-    g_allocations = 0;
-    g_counting = true;
+    vw::bench::reset_allocations();
+    vw::bench::set_counting(true);
     for (auto _ : state) {
         samples.us.push_back(time_us([&] {
             physics.physics_step(kDt);
@@ -190,9 +166,9 @@ void BM_WorldStepWithWheelsAndRays(benchmark::State& state) {
             }
         }));
     }
-    g_counting = false;
+    vw::bench::set_counting(false);
     state.counters["allocs_per_step"] =
-        static_cast<double>(g_allocations) / static_cast<double>(state.iterations());
+        static_cast<double>(vw::bench::allocations()) / static_cast<double>(state.iterations());
     samples.report(state);
     if (g_bare_median_us > 0)
         state.counters["vs_bare"] = state.counters["median_us"] / g_bare_median_us;

@@ -77,12 +77,14 @@ Sequence PlayerHandler::GameOver(bool win) {
     if (ui && ui->gameplayCanvas) ui->gameplayCanvas->set_active(false);
     GiveCoinsToPlayer();
     if (player) e.send_message(*player, "DisableController");
-    const std::string sceneIndex = e.prefs().get_string(profile::SceneIndex);
+    // Read once, as the credit lands: the panel below follows the mode the run was played in.
+    const std::string_view sceneIndex = e.prefs().get_string_view(profile::SceneIndex);
+    const bool arena = sceneIndex == "Arena";
     if (highway_mode() || sceneIndex == "Helicopter") HighScore(e.active_scene_name());
     if (introCam) play_camera(*introCam, "Anim_Camera_Arena_Coins");
 
     co_await wait(kPanelDelay);
-    if (!win) end_panel(sceneIndex == "Arena");
+    if (!win) end_panel(arena);
     // The scene falls silent, except its music.
     const TypeInfo* playlist = registry().find("Soundtracks");
     for (const Ref<AudioSource>& ref : end_sources_) {

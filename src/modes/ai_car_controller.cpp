@@ -6,6 +6,7 @@
 
 #include "modes/brake_zone.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/audio_system.hpp"
 #include "platform/audio/sound_object.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
@@ -81,6 +82,19 @@ constexpr float kCrashSpeed = 5;       // m/s of impact for a crash sound
 // (length at most 1), and the least important, so it gives way to every other agent.
 constexpr float kAgentRadius = 1, kAgentSpeed = 1, kAgentHeight = 1;
 constexpr int kAgentPriority = 99;
+
+// Crash sounds: a finished one is woken for the next, and a scrum of bumps beyond three at
+// once takes the voice that has played longest; all made when the car starts, so a bump
+// mid-match builds nothing.
+constexpr int kCrashVoices = 3;
+SoundObject crash_sound() {
+    return {.name = "crashSound",
+            .volume = 0.35f,
+            .min_distance = 5,
+            .spatial_blend = 1,
+            .reuse = true,
+            .max_voices = kCrashVoices};
+}
 }  // namespace
 
 void AICarController::start() {
@@ -93,6 +107,10 @@ void AICarController::start() {
                                                          .spatial_blend = 1,
                                                          .loop = true,
                                                          .destroy_when_finished = false}));
+
+    if (!crashClips.empty())
+        prepare_sound_object(game_object(), crashClips.front(), crash_sound(), kCrashVoices);
+    for (const Asset& clip : crashClips) preload_clip(e, clip);
 
     GameObject& nav_object = e.create_object("Navigator", &game_object());
     nav_object.transform().set_local_position({});
@@ -203,14 +221,7 @@ void AICarController::on_collision_enter(const Collision& collision) {
     const Collider* own = collision.contacts.front().this_collider;
     if (own && wheel_layer_ >= 0 && own->game_object().layer() == wheel_layer_) return;
     const int pick = engine().random().range(0, int(crashClips.size()) - 1);
-    create_sound_object(
-        game_object(), crashClips[std::size_t(pick)],
-        {.name = "crashSound",
-         .volume = 0.35f,
-         .min_distance = 5,
-         .spatial_blend = 1,
-         // A finished crash sound is woken for the next one: in a scrum bumps are many.
-         .reuse = true});
+    create_sound_object(game_object(), crashClips[std::size_t(pick)], crash_sound());
 }
 
 }  // namespace vw

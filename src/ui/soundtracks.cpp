@@ -26,8 +26,8 @@ void Soundtracks::awake() {
         return;
     }
     SceneSingleton<Soundtracks>::set(engine(), this);
-    // Every track decoded now: the next one starting mid-run would otherwise decode it
-    // inside that frame.
+    // The whole playlist now: the next track starts mid-run, where reading and decoding a
+    // file would stall the frame.
     for (const Asset& clip : clips) preload_clip(engine(), clip);
 }
 

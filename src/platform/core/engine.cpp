@@ -312,6 +312,7 @@ void Engine::switch_to(const std::string& name, std::shared_ptr<const PrefabData
     free_destroyed();
     active_scene_ = std::make_unique<Scene>(name, next_scene_id_++, false);
     loader_->instantiate_scene(*data);
+    scheduler_.scene_loaded();
 }
 
 Ref<Component>& Engine::singleton_slot(std::type_index type) {

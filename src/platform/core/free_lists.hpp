@@ -16,7 +16,10 @@ class FreeLists {
     void* pop(std::size_t c) {
         std::lock_guard guard(lock_);
         Node* n = free_[c];
-        if (n) free_[c] = n->next;
+        if (n) {
+            free_[c] = n->next;
+            --count_[c];
+        }
         return n;
     }
     void push(std::size_t c, void* block) {
@@ -24,6 +27,18 @@ class FreeLists {
         auto* n = static_cast<Node*>(block);
         n->next = free_[c];
         free_[c] = n;
+        ++count_[c];
+    }
+    // Blocks of class `c` waiting to be reused.
+    std::size_t count(std::size_t c) {
+        std::lock_guard guard(lock_);
+        return count_[c];
+    }
+    // Adds blocks from `make(c)` until class `c` has `spare` waiting: a pool presized while
+    // allocating is allowed (a scene load) lets a later burst of the class reuse them.
+    template <class Make>
+    void keep_spare(std::size_t c, std::size_t spare, Make&& make) {
+        for (std::size_t n = count(c); n < spare; ++n) push(c, make(c));
     }
 
   private:
@@ -32,6 +47,7 @@ class FreeLists {
     };
     std::mutex lock_;
     std::array<Node*, Classes> free_{};
+    std::array<std::size_t, Classes> count_{};
 };
 
 }  // namespace vw

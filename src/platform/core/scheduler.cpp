@@ -26,6 +26,17 @@ Awaiter end_of_frame() {
     return Awaiter({WaitKind::end_of_frame, 0});
 }
 
+namespace {
+// Sequences alive at once that fit without growing the lists. A reused slot keeps its name's
+// room, and the game's names are short enough for a string's own.
+constexpr std::size_t kSlots = 128;
+}  // namespace
+
+Scheduler::Scheduler(Log& log, Time& time) : log_(log), time_(time) {
+    slots_.reserve(kSlots);
+    free_.reserve(kSlots);
+}
+
 Scheduler::~Scheduler() {
     for (Slot& s : slots_)
         if (s.handle) s.handle.destroy();
@@ -41,6 +52,8 @@ void Scheduler::start(Component& owner, std::string_view name, Sequence sequence
     } else {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Every slot may come back to the free list: finishing one never allocates.
+        if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
     }
     Slot& s = slots_[index];
     s.handle = h;
@@ -176,6 +189,8 @@ void Scheduler::run_end_of_frame() {
     in_end_phase_ = true;
     run_phase(true);
     in_end_phase_ = false;
+    if (frames_until_spares_ > 0 && --frames_until_spares_ == 0)
+        Sequence::promise_type::keep_spare_frames();
 }
 
 }  // namespace vw

@@ -17,7 +17,7 @@ class Time;
 
 class Scheduler {
   public:
-    Scheduler(Log& log, Time& time) : log_(log), time_(time) {}
+    Scheduler(Log& log, Time& time);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -32,6 +32,10 @@ class Scheduler {
     // Frame phases.
     void run_due();
     void run_end_of_frame();
+
+    // A scene was loaded: once its first frames have started what it starts, spare
+    // sequence frames are made for what a run starts later.
+    void scene_loaded() { frames_until_spares_ = kFramesUntilSpares; }
 
     // Called by the awaiters of a suspending sequence.
     void suspend(std::uint32_t slot, WaitRequest request);
@@ -62,6 +66,8 @@ class Scheduler {
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
     bool in_end_phase_ = false;
+    static constexpr int kFramesUntilSpares = 2;
+    int frames_until_spares_ = kFramesUntilSpares;
 };
 
 }  // namespace vw

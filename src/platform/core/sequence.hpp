@@ -41,6 +41,10 @@ class Sequence {
         // Frames are recycled: gear changes, crashes and pick-ups start sequences during a run.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
+        // Tops the recycled frames of the common sizes up to a few spare ones, for when
+        // allocating is allowed (a scene has just started), so that more sequences at once
+        // than ever before still find a frame. Nothing in the sanitised build.
+        static void keep_spare_frames();
     };
     using Handle = std::coroutine_handle<promise_type>;
 

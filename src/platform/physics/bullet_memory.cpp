@@ -5,7 +5,12 @@
 // builds its collision algorithm and manifold arrays. Once a run has reached its peak, recycled
 // blocks serve all of that, so a steady frame does not touch the heap (a phone stalls on it).
 // Blocks come from operator new, so a counting operator new still sees every real allocation.
+// A run that reaches a new peak of some size of block would still go to the heap mid-run; the
+// world keeps some spare blocks of every size from just after a scene loads, when
+// allocating is allowed.
 #include <LinearMath/btAlignedAllocator.h>
+
+#include "platform/physics/bullet_memory.hpp"
 
 #include "platform/core/free_lists.hpp"
 
@@ -32,14 +37,19 @@ int size_class(std::size_t n) {
     return -1;
 }
 
-[[maybe_unused]] void* bullet_alloc(std::size_t n) {
-    const int c = size_class(n);
-    if (c >= 0)
-        if (void* b = pools().pop(static_cast<std::size_t>(c))) return b;
+// A block from the heap: of class `c`, or of `n` bytes when unpooled (c < 0).
+void* fresh_block(int c, std::size_t n) {
     const std::size_t bytes = c >= 0 ? std::size_t{32} << c : n;
     auto* raw = static_cast<unsigned char*>(::operator new(bytes + kHeader));
     *reinterpret_cast<std::uint32_t*>(raw) = c >= 0 ? static_cast<std::uint32_t>(c) : kUnpooled;
     return raw + kHeader;
+}
+
+[[maybe_unused]] void* bullet_alloc(std::size_t n) {
+    const int c = size_class(n);
+    if (c >= 0)
+        if (void* b = pools().pop(static_cast<std::size_t>(c))) return b;
+    return fresh_block(c, n);
 }
 
 [[maybe_unused]] void bullet_free(void* ptr) {
@@ -63,4 +73,23 @@ int size_class(std::size_t n) {
 }();
 #endif
 
+// Spare blocks kept per class: many of the small ones (contact manifolds' arrays, broadphase
+// nodes, collision algorithms), a couple of the large ones (the solver's constraint arrays
+// doubling in a pile-up).
+constexpr int kSmallClasses = 8;  // up to 4 KiB
+constexpr std::size_t kSmallSpare = 16, kLargeSpare = 2;
+
 }  // namespace
+
+namespace vw::phys {
+
+void keep_spare_bullet_blocks() {
+#if !defined(__SANITIZE_ADDRESS__)
+    for (int c = 0; c < kClasses; ++c)
+        pools().keep_spare(static_cast<std::size_t>(c),
+                           c < kSmallClasses ? kSmallSpare : kLargeSpare,
+                           [](std::size_t k) { return fresh_block(static_cast<int>(k), 0); });
+#endif
+}
+
+}  // namespace vw::phys

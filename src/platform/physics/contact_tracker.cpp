@@ -20,6 +20,14 @@ constexpr float kApart = 0.015f;        // and part beyond this
 // resting contact; a pair missing for no longer than this has not parted.
 constexpr int kGraceSteps = 3;
 
+// What reserve() makes room for. A moving collider touches the road, a kerb, a car or two,
+// a pick-up; a pair is up to four contact points (Bullet's manifold holds four) and up to
+// four callbacks (both sides, each on its own object and its body's); a step rarely starts
+// more collisions than there are moving colliders.
+constexpr std::size_t kPairsPerMoving = 4, kSparePairs = 64;
+constexpr std::size_t kPointsPerPair = 4, kEventsPerPair = 4;
+constexpr std::size_t kPointsPerManifold = 4;
+
 ColliderEntry* entry_of(const btCollisionObject* o, int child) {
     if (o->getUserIndex() == kBodyObject) {
         const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
@@ -45,6 +53,20 @@ void ContactTracker::clear() {
     next_.clear();
     seen_.clear();
     events_.clear();
+}
+
+void ContactTracker::reserve(std::size_t moving) {
+    const std::size_t pairs = kPairsPerMoving * moving + kSparePairs;
+    pairs_.reserve(pairs);
+    next_.reserve(pairs);
+    seen_.reserve(kPointsPerPair * pairs);
+    events_.reserve(kEventsPerPair * pairs);
+    const std::size_t collisions = std::max(moving, kSparePairs);
+    collisions_.reserve(collisions);
+    while (collisions_.size() < collisions) {
+        collisions_.emplace_back();
+        collisions_.back().contacts.reserve(kPointsPerManifold);
+    }
 }
 
 void ContactTracker::forget(std::uint32_t serial) {

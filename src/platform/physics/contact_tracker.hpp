@@ -36,6 +36,10 @@ class ContactTracker {
     // is deactivated or destroyed).
     void forget(std::uint32_t serial);
     void clear();
+    // Room for what `moving` colliders (those on a body) can bring about in a step, taken
+    // when the world's structure changes (a scene loads, a car spawns): the steps after it
+    // then allocate nothing. A pile-up beyond that still works, and grows the lists.
+    void reserve(std::size_t moving);
     std::size_t pair_count() const { return pairs_.size(); }
 
   private:

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/physics/bullet_memory.hpp"
 #include "platform/physics/world_impl.hpp"
 
 namespace vw {
@@ -77,6 +78,13 @@ void PhysicsWorld::physics_step(float dt) {
     impl_->times.total_ns +=
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0)
             .count();
+    // Once the scene's colliders are built and its first contacts made.
+    if (impl_->steps_until_spares > 0 && --impl_->steps_until_spares == 0)
+        phys::keep_spare_bullet_blocks();
+}
+
+void PhysicsWorld::scene_unloading() {
+    impl_->steps_until_spares = phys::Impl::kStepsUntilSpares;
 }
 
 PhysicsWorld::StepTimes PhysicsWorld::step_times() const {

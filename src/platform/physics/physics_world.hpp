@@ -73,6 +73,7 @@ class PhysicsWorld final : public EngineSystem {
     // EngineSystem
     void begin_frame() override;
     void physics_step(float dt) override;
+    void scene_unloading() override;
 
     phys::Impl& impl() { return *impl_; }
 

@@ -174,8 +174,10 @@ void Impl::build_pending() {
         if (c && !c->entry_ && c->is_active_and_enabled()) attach_collider(*c);
     }
     pending_colliders.clear();
+    for (auto& dead : graveyard) recycle(std::move(dead));
     graveyard.clear();
     if (wheels_dirty) assign_wheels();
+    contacts.reserve(colliders.size() - statics.size());
 }
 
 // ---- bodies ---------------------------------------------------------------------------
@@ -238,15 +240,15 @@ void Impl::remove(Rigidbody& rb) {
     rb.velocity_ = to_vec(b->body->getLinearVelocity());
     rb.angular_velocity_ = to_vec(b->body->getAngularVelocity());
     world->removeRigidBody(b->body.get());
-    // Its colliders go too; those still enabled come back as static ones or as parts of a
-    // body further up.
-    std::vector<ColliderEntry*> parts = b->solids;
-    parts.insert(parts.end(), b->triggers.begin(), b->triggers.end());
-    for (ColliderEntry* e : parts) {
-        Collider* c = e->collider;
-        auto dead = detach_entry(*e);  // the body goes too, so nothing is rebuilt
-        if (c->is_active_and_enabled()) queue(*c);
-    }
+    // Its colliders go too, solids then triggers, each in order; those still enabled come
+    // back as static ones or as parts of a body further up. Detaching takes an entry off its
+    // list.
+    for (std::vector<ColliderEntry*>* parts : {&b->solids, &b->triggers})
+        while (!parts->empty()) {
+            Collider* c = parts->front()->collider;
+            recycle(detach_entry(*parts->front()));  // the body goes too: nothing is rebuilt
+            if (c->is_active_and_enabled()) queue(*c);
+        }
     for (WheelCollider* w : b->wheels) w->body_ = nullptr;
     wheels_dirty = true;
     pending = true;
@@ -272,7 +274,8 @@ void Impl::rebuild_body(BodyEntry& b) {
     if (n > 0) {
         float volume = 0;
         for (ColliderEntry* s : b.solids) volume += s->shape.volume;
-        std::vector<btScalar> masses(n);
+        std::vector<btScalar>& masses = mass_scratch;
+        masses.assign(n, 0);
         btCompoundShape parts(false, static_cast<int>(n));
         for (std::size_t i = 0; i < n; ++i) {
             masses[i] = volume > 0 ? mass * b.solids[i]->shape.volume / volume
@@ -391,7 +394,13 @@ btTransform Impl::collider_pose(const ColliderEntry& e) const {
 }
 
 ColliderEntry& Impl::make_entry(Collider& c, BodyEntry* body) {
-    auto owned = std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> owned;
+    if (spare_entries.empty()) {
+        owned = std::make_unique<ColliderEntry>();
+    } else {
+        owned = std::move(spare_entries.back());
+        spare_entries.pop_back();
+    }
     ColliderEntry& e = *owned;
     e.collider = &c;
     e.ref = Ref<Collider>(&c);
@@ -405,6 +414,8 @@ ColliderEntry& Impl::make_entry(Collider& c, BodyEntry* body) {
     e.version = e.transform->version();
     e.slot = colliders.size();
     colliders.push_back(std::move(owned));
+    if (spare_entries.capacity() < colliders.capacity())
+        spare_entries.reserve(colliders.capacity());
     c.entry_ = &e;
 
     const btTransform pose = collider_pose(e);
@@ -454,13 +465,20 @@ std::unique_ptr<ColliderEntry> Impl::detach_entry(ColliderEntry& e) {
     return owned;
 }
 
+void Impl::recycle(std::unique_ptr<ColliderEntry> e) {
+    if (!e) return;
+    *e = ColliderEntry{};  // its Bullet shape and object go back to Bullet's free lists
+    spare_entries.push_back(std::move(e));
+}
+
 void Impl::remove(Collider& c) {
     ColliderEntry* e = c.entry_;
     if (!e) return;
     BodyEntry* body = e->body;
     const bool solid = !e->trigger;
     auto dead = detach_entry(*e);
-    if (body && solid) rebuild_body(*body);
+    if (body && solid) rebuild_body(*body);  // before the shape it pointed at goes
+    recycle(std::move(dead));
 }
 
 // ---- wheels ---------------------------------------------------------------------------

@@ -116,6 +116,10 @@ struct Impl {
     // Entries taken out while a structure change is under way; freed once the bodies that
     // pointed at their shapes have been rebuilt.
     std::vector<std::unique_ptr<ColliderEntry>> graveyard;
+    // Entries of colliders that left, emptied, for the next ones to come: a pick-up or a
+    // trigger switched off and on mid-run builds no entry. Room for as many as `colliders`
+    // ever held, so keeping one never allocates either.
+    std::vector<std::unique_ptr<ColliderEntry>> spare_entries;
     bool pending = false;
     std::uint32_t next_serial = 1;
 
@@ -123,8 +127,12 @@ struct Impl {
     DebugLines debug;
     std::vector<const btCollisionObject*> candidates;  // scratch for wheel casts
     std::vector<ColliderEntry*> rebuild_scratch;
+    std::vector<btScalar> mass_scratch;  // rebuild_body's share of the mass per part
     std::vector<BodyEntry*> reshape_scratch;
     PhysicsWorld::StepTimes times;  // physics_step's clock, for benchmarks
+    // Steps to go before Bullet's spare blocks are topped up, after a scene loads.
+    static constexpr int kStepsUntilSpares = 2;
+    int steps_until_spares = kStepsUntilSpares;
 
     // ---- structure (world_build.cpp)
     void queue(Rigidbody& rb);
@@ -144,6 +152,8 @@ struct Impl {
     ColliderEntry& make_entry(Collider& c, BodyEntry* body);
     // Takes an entry out of the world and its body; the caller frees it after rebuilding.
     std::unique_ptr<ColliderEntry> detach_entry(ColliderEntry& e);
+    // Empties a detached entry and keeps it for make_entry.
+    void recycle(std::unique_ptr<ColliderEntry> e);
     void rebuild_body(BodyEntry& b);
     void apply_mass(BodyEntry& b);
     void apply_constraints(BodyEntry& b);

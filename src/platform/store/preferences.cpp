@@ -160,10 +160,14 @@ std::int32_t Preferences::get_int(std::string_view key) const {
 }
 
 std::string Preferences::get_string(std::string_view key) const {
+    return std::string(get_string_view(key));
+}
+
+std::string_view Preferences::get_string_view(std::string_view key) const {
     auto it = impl_->map.find(key);
     if (it == impl_->map.end()) return {};
     const auto* s = std::get_if<std::string>(&it->second.value);
-    return s ? *s : std::string();
+    return s ? std::string_view(*s) : std::string_view();
 }
 
 bool Preferences::has_key(std::string_view key) const {

@@ -36,6 +36,9 @@ class Preferences {
     std::int32_t get_int(std::string_view key) const;  // 0 when absent
     void set_int(std::string_view key, std::int32_t value);
     std::string get_string(std::string_view key) const;  // "" when absent
+    // The same without a copy, for reads during a run: a view of the stored text, valid until
+    // the key is next written or the frame's commit_frame().
+    std::string_view get_string_view(std::string_view key) const;
     void set_string(std::string_view key, std::string_view value);
     bool has_key(std::string_view key) const;
 

@@ -41,8 +41,10 @@ void expect_holds(const Preferences& p, const Case& c) {
     if (const auto* n = std::get_if<std::int32_t>(&c.value)) {
         EXPECT_EQ(p.get_int(c.key), *n);
         EXPECT_EQ(p.get_string(c.key), "");  // read as the type it does not hold
+        EXPECT_EQ(p.get_string_view(c.key), "");
     } else {
         EXPECT_EQ(p.get_string(c.key), std::get<std::string>(c.value));
+        EXPECT_EQ(p.get_string_view(c.key), std::get<std::string>(c.value));
         EXPECT_EQ(p.get_int(c.key), 0);
     }
 }
@@ -53,6 +55,7 @@ TEST(StoreValues, AbsentKeysReadAsDefaultsAndReadingCreatesNothing) {
     EXPECT_EQ(p.get_int("PlayerCoins"), 0);
     EXPECT_EQ(p.get_int("CarIndex"), 0);
     EXPECT_EQ(p.get_string("SceneIndex"), "");
+    EXPECT_EQ(p.get_string_view("SceneIndex"), "");
     EXPECT_FALSE(p.has_key("PlayerCoins"));
     EXPECT_FALSE(p.has_key("SceneIndex"));
     EXPECT_TRUE(p.entries().empty());
