@@ -21,14 +21,16 @@ for scene in Town_Highway Village_Highway Desert_Highway Jungle_Highway; do
 done
 # In a window (offscreen GL, as on a machine without a display) the game paces itself at 50
 # frames a second: what counts there is the share of a core it uses and its resident peak.
-for scene in Town_Highway Jungle_Highway; do
+# "MainMenu" is the game as a player starts it, sitting idle on the main menu.
+for scene in Town_Highway Jungle_Highway MainMenu; do
     echo "== voltway in a window, $scene"
     SDL_VIDEODRIVER=offscreen python3 - "$build/src/voltway" "$scene" "$out" >"$out/window-$scene.json" <<'PY' || status=1
 import json, resource, subprocess, sys, time
 exe, scene, out = sys.argv[1:4]
 t0 = time.monotonic()
-r = subprocess.run([exe, "--scene", scene, "--autopilot", "--seconds", "20",
-                    "--profile", f"{out}/window-{scene}.db"], capture_output=True, text=True)
+run = ["--scene", scene, "--autopilot"] if scene != "MainMenu" else []
+r = subprocess.run([exe, *run, "--seconds", "20", "--profile", f"{out}/window-{scene}.db"],
+                   capture_output=True, text=True)
 wall = time.monotonic() - t0
 u = resource.getrusage(resource.RUSAGE_CHILDREN)
 print(json.dumps({"window": {"cores": (u.ru_utime + u.ru_stime) / wall, "wall_s": wall,

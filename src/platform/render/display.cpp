@@ -49,6 +49,7 @@ bool Display::pump() {
     window_->drawable_size(dw, dh);
     renderer_->set_output_size(dw, dh);
     renderer_->set_visible(showing());
+    if (events_->take_exposed()) renderer_->redraw();
     return open;
 }
 

@@ -54,10 +54,11 @@ Mat4 inverse(const Mat4& a) {
 }
 
 // The player's quality level caps what the scene asks for.
-SceneLook limited(SceneLook look, const RenderQuality* quality) {
+SceneLook limited(SceneLook look, const RenderQuality* quality, bool software) {
     if (!quality) return look;
     const QualityLimits q = quality->limits();
-    look.render_scale = std::min(look.render_scale, q.render_scale);
+    look.render_scale =
+        std::min(look.render_scale, software ? q.software_render_scale : q.render_scale);
     if (q.draw_distance > 0 && (look.draw_distance <= 0 || q.draw_distance < look.draw_distance))
         look.draw_distance = q.draw_distance;
     look.max_lights = std::min(look.max_lights, q.max_lights);
@@ -66,9 +67,9 @@ SceneLook limited(SceneLook look, const RenderQuality* quality) {
 
 }  // namespace
 
-SceneLook SceneLook::of(const RenderSettings* s, const RenderQuality* quality) {
+SceneLook SceneLook::of(const RenderSettings* s, const RenderQuality* quality, bool software) {
     SceneLook look;
-    if (!s) return limited(look, quality);
+    if (!s) return limited(look, quality, software);
     look.sky = s->sky_color;
     look.horizon = s->horizon_color;
     look.ambient = s->ambient_color;
@@ -83,7 +84,7 @@ SceneLook SceneLook::of(const RenderSettings* s, const RenderQuality* quality) {
     }
     look.render_scale = std::clamp(s->render_scale, 0.25f, 1.0f);
     look.draw_distance = std::max(s->draw_distance, 0.0f);
-    return limited(look, quality);
+    return limited(look, quality, software);
 }
 
 FrameView::FrameView(const Camera& camera, float draw_distance, int w, int h)

@@ -21,7 +21,9 @@ struct SceneLook {
     int max_lights = 64;  // point and spot lights per camera
 
     // Defaults when null; the quality level, when there is one, caps the scene's values.
-    static SceneLook of(const RenderSettings* settings, const RenderQuality* quality = nullptr);
+    // `software`: the GL driver rasterises on the CPU (the quality level's software scale).
+    static SceneLook of(const RenderSettings* settings, const RenderQuality* quality = nullptr,
+                        bool software = false);
 };
 
 struct FrameView {

@@ -103,13 +103,13 @@ void GBuffer::clear(const Color* picture, bool surfaces, bool depth) {
     }
 }
 
-void GBuffer::present(int ww, int wh) {
+void GBuffer::present(int ww, int wh, bool smooth) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     const bool same = ww == width_ && wh == height_;
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
+                      same || !smooth ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -26,8 +26,9 @@ class GBuffer {
     // Clears what is asked. (A background drawn over the empty pixels clears the picture and
     // surfaces there for less: only depth needs a clear then.)
     void clear(const Color* picture, bool surfaces, bool depth);
-    // Copies (stretches) the picture onto the window's framebuffer and binds that.
-    void present(int window_width, int window_height);
+    // Copies (stretches) the picture onto the window's framebuffer and binds that;
+    // `smooth`: filtered, else each window pixel takes the nearest of the picture's.
+    void present(int window_width, int window_height, bool smooth);
 
     GLuint picture_texture() const { return picture_; }
     // RG32UI: x the depth along the camera's forward (24 bits of the far plane's) and how

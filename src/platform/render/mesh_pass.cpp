@@ -137,7 +137,9 @@ void MeshPass::use(int n) {
 void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const MeshCache& cache,
                     bool opaque) {
     if (list.empty()) return;
-    if (opaque) use(shaders::kGBuffer);
+    // Without lamps the opaque meshes need no surfaces for the tiles: the program with no
+    // lights draws their colour alone (the picture's alpha kept by draw_opaque).
+    if (opaque) use(lights_->count > 0 ? shaders::kGBuffer : 0);
     buffer.upload(list.data(), list.size() * sizeof(Instance));
     using namespace shaders;
     const GLsizei stride = sizeof(Instance);
@@ -191,7 +193,9 @@ void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const 
     lights_ = &lights;
     look_ = &look;
     current_ = kNoProgram;
+    if (lights.count == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     draw(opaque_, opaque_buffer_, cache, true);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void MeshPass::draw_transparent(const FrameView& view, const LightSet& lights,

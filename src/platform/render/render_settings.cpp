@@ -23,6 +23,13 @@ VW_COMPONENT(RenderQuality) {
     t.field("render_scales", &RenderQuality::render_scales);
     t.field("draw_distances", &RenderQuality::draw_distances);
     t.field("max_lights", &RenderQuality::max_lights);
+    t.field("software_render_scales", &RenderQuality::software_render_scales);
+}
+
+bool is_software_rasteriser(std::string_view r) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (r.find(name) != std::string_view::npos) return true;
+    return false;
 }
 
 QualityLimits RenderQuality::limits() const {
@@ -31,6 +38,9 @@ QualityLimits RenderQuality::limits() const {
     if (i < render_scales.size()) q.render_scale = std::clamp(render_scales[i], 0.25f, 1.0f);
     if (i < draw_distances.size()) q.draw_distance = std::max(draw_distances[i], 0.0f);
     if (i < max_lights.size()) q.max_lights = std::clamp(max_lights[i], 0, 64);
+    q.software_render_scale = q.render_scale;
+    if (i < software_render_scales.size())
+        q.software_render_scale = std::clamp(software_render_scales[i], 0.25f, 1.0f);
     return q;
 }
 

@@ -3,6 +3,7 @@
 // smooth: the render scale (the world is drawn at that fraction of the window's
 // resolution and scaled up; the UI stays sharp) and the draw distance. The first active
 // one in the loaded scenes counts; without one, the defaults below.
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -32,6 +33,10 @@ class RenderSettings : public Component {
 
 VW_ENUM(QualityLevel, low, medium, high);
 
+// Whether a GL_RENDERER string names a driver that draws on the CPU (Mesa's llvmpipe and
+// softpipe, SwiftShader, ...).
+bool is_software_rasteriser(std::string_view gl_renderer);
+
 // What one quality level allows: the renderer takes the lower render scale and the nearer
 // draw distance of this and the scene's look, and lights no more than max_lights point and
 // spot lights per camera (the strongest and nearest).
@@ -39,6 +44,9 @@ struct QualityLimits {
     float render_scale = 1;   // 0.25..1
     float draw_distance = 0;  // metres; 0: no limit
     int max_lights = 64;      // 0..64
+    // In place of render_scale where the GL driver rasterises on the CPU: every pixel
+    // of the world costs a core's time there, and the UI stays sharp either way.
+    float software_render_scale = 1;  // 0.25..1
 };
 
 // The player's quality level, kept on an object that lives through every scene. The first
@@ -50,6 +58,8 @@ class RenderQuality : public Component {
     std::vector<float> render_scales{0.6f, 0.8f, 1.0f};
     std::vector<float> draw_distances{220, 450, 0};
     std::vector<int> max_lights{6, 20, 64};
+    // Where the GL driver is a software rasteriser; empty: render_scales there too.
+    std::vector<float> software_render_scales{0.3334f, 0.5f, 0.5f};
 
     // The limits of `level`; a list too short for it limits nothing there.
     QualityLimits limits() const;

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/core/text.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/flare_pass.hpp"
 #include "platform/render/frame_view.hpp"
@@ -15,7 +16,9 @@
 #include "platform/render/light_tiles.hpp"
 #include "platform/render/mesh_cache.hpp"
 #include "platform/render/mesh_pass.hpp"
+#include "platform/render/pass_clock.hpp"
 #include "platform/render/png_file.hpp"
+#include "platform/render/render_settings.hpp"
 #include "platform/render/scene_lists.hpp"
 #include "platform/render/sky_pass.hpp"
 #include "platform/render/trail_pass.hpp"
@@ -24,6 +27,7 @@
 namespace vw {
 
 struct Renderer::Passes {
+    PassClock clock;
     SceneLists lists;
     LightSet lights;
     MeshCache meshes;
@@ -45,6 +49,14 @@ Renderer::Renderer(Engine& engine) : engine_(engine), passes_(std::make_unique<P
     // world into GL's right-handed one.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
+    const GLubyte* name = glGetString(GL_RENDERER);
+    const std::string gl_renderer = name ? reinterpret_cast<const char*>(name) : "";
+    software_ = is_software_rasteriser(gl_renderer);
+    if (software_)
+        engine_.log().info(
+            cat("renderer: ", gl_renderer,
+                " rasterises on the CPU: the world is drawn at the quality level's software "
+                "render scale and scaled up (the UI stays sharp; screenshots stay full size)"));
 }
 
 Renderer::~Renderer() = default;
@@ -78,8 +90,8 @@ void Renderer::read_pixels(std::vector<std::uint8_t>& rgba, int& w, int& h) cons
 
 void Renderer::draw_world() {
     Passes& p = *passes_;
-    p.lists.collect(engine_);
-    const SceneLook look = SceneLook::of(p.lists.settings, p.lists.quality);
+    const SceneLook look =
+        SceneLook::of(p.lists.settings, p.lists.quality, software_ && shot_ == Shot::none);
 
     int tw = width_, th = height_;
     if (look.render_scale < 0.999f) {
@@ -107,7 +119,11 @@ void Renderer::draw_world() {
     const bool scaled = tw != width_ || th != height_;
     for (Camera* cam : p.lists.cameras)
         draw_camera(*cam, look, tw, th, cam == p.lists.cameras.back() && !scaled);
-    if (scaled) p.target.present(width_, height_);
+    // A software rasteriser stretches the picture by copying the nearest pixel, for not much
+    // more than half what filtering costs it (at the software scales of one half and one
+    // third, near whole pixels, it shows little).
+    if (scaled) p.target.present(width_, height_, !software_);
+    p.clock.mark(PassClock::upscale);
 }
 
 void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, bool compose) {
@@ -122,11 +138,18 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, b
     const Color* fill = cam.clear_flags == CameraClear::sky           ? &look.horizon
                         : cam.clear_flags == CameraClear::solid_color ? &cam.background
                                                                       : nullptr;
-    p.target.clear(fill, true, cam.clear_flags != CameraClear::nothing);
     p.lights.choose(p.lists.lights, view, look.max_lights);
+    // With no lamp in view (a day map) nothing reads the surfaces: they are neither cleared
+    // nor written, which spares every opaque pixel a second, wider store.
+    const bool lamps = p.lights.count > 0;
+    p.target.clear(fill, lamps, cam.clear_flags != CameraClear::nothing);
     p.mesh.prepare(cam, view, p.lists, p.lights, p.meshes);
-    p.target.bind_scene();
+    if (lamps)
+        p.target.bind_scene();
+    else
+        p.target.bind_picture();
     p.mesh.draw_opaque(view, p.lights, look, p.meshes);
+    p.clock.mark(PassClock::surfaces);
     p.target.bind_picture();
     if (cam.clear_flags == CameraClear::sky) p.sky.draw(view, look.sky, look.horizon);
     // See-through meshes go before the lights: what the lamps add under glass is not dimmed
@@ -137,6 +160,7 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, b
         p.flares.draw(view, p.lists.flares);
         stats_.flares += p.flares.drawn();
     }
+    p.clock.mark(PassClock::sky_glass_trails);
     if (compose) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width_, height_);
@@ -144,6 +168,7 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, b
         p.target.bind_lights();
     }
     p.tiles.draw(view, p.lights, p.target, compose);
+    p.clock.mark(PassClock::lights);
     ++stats_.cameras;
     stats_.draw_calls += p.mesh.draw_calls();
     stats_.instances += p.mesh.instances();
@@ -161,17 +186,50 @@ void Renderer::take_screenshot() {
     }
 }
 
+void Renderer::redraw() {
+    passes_->ui.forget_drawn();
+}
+
+bool Renderer::picture_unchanged() {
+    Passes& p = *passes_;
+    if (!p.lists.cameras.empty() || shot_ == Shot::pending || !ui_only_ ||
+        !p.ui.same_as_drawn(ui_, width_, height_) || held_frames_ >= kMaxHeldFrames)
+        return false;
+    ++held_frames_;
+    return true;
+}
+
 void Renderer::render() {
     if (!ok() || !visible_) {
         stats_ = {};
+        passes_->ui.forget_drawn();
         return;
     }
+    passes_->lists.collect(engine_);
+    // A picture of the UI alone (a menu) that is what the window shows already is not drawn
+    // again: nothing to draw and no buffer swapped, only now and then, in case the system
+    // lost the window's contents.
+    if (picture_unchanged()) {
+        stats_ = {};
+        stats_.held = true;
+        return;
+    }
+    held_frames_ = 0;
+    ui_only_ = passes_->lists.cameras.empty() && ui_;
+    PassClock& clock = passes_->clock;
+    clock.start();
     draw_world();
-    if (ui_) passes_->ui.draw(*ui_, width_, height_);
+    if (ui_)
+        passes_->ui.draw(*ui_, width_, height_);
+    else
+        passes_->ui.forget_drawn();
+    clock.mark(PassClock::ui);
     if (shot_ == Shot::pending && engine_.time().unscaled_time() + 1e-9 >= shot_at_)
         take_screenshot();
     if (wait_for_gpu_) glFinish();
     if (present_) present_();
+    clock.mark(PassClock::swap);
+    clock.frame_drawn();
     // A scene's first frame follows its load and compiles what it draws first.
     if (engine_.active_scene().id() != drawn_scene_) {
         drawn_scene_ = engine_.active_scene().id();

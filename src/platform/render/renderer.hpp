@@ -24,6 +24,7 @@ struct RenderStats {
     int lights = 0;      // lights used by the last camera
     int lit_tiles = 0;   // tiles of the picture that point and spot lights were added to
     int flares = 0;
+    bool held = false;  // nothing had changed: the window kept the picture it showed
 };
 
 class Renderer : public EngineSystem {
@@ -45,6 +46,9 @@ class Renderer : public EngineSystem {
     void set_present(std::function<void()> present) { present_ = std::move(present); }
     // While false (a minimised window) nothing is drawn.
     void set_visible(bool visible) { visible_ = visible; }
+    // The next frame is drawn even if nothing in it changed (the system lost the window's
+    // picture).
+    void redraw();
     // Waits for the GPU to finish every frame, so that frame times include the drawing
     // (benchmarks).
     void set_wait_for_gpu(bool wait) { wait_for_gpu_ = wait; }
@@ -67,6 +71,8 @@ class Renderer : public EngineSystem {
     // One camera's view into the offscreen picture; `compose`: and onto the window.
     void draw_camera(Camera& camera, const SceneLook& look, int width, int height, bool compose);
     void take_screenshot();
+    // Whether this frame would draw what the window shows already (counts the frames held).
+    bool picture_unchanged();
 
     Engine& engine_;
     std::unique_ptr<Passes> passes_;
@@ -82,7 +88,11 @@ class Renderer : public EngineSystem {
     std::string shot_error_;
     std::vector<std::uint8_t> shot_pixels_;
     RenderStats stats_;
-    int drawn_scene_ = -1;  // id of the scene the last frame showed
+    int drawn_scene_ = -1;   // id of the scene the last frame showed
+    bool software_ = false;  // the GL driver rasterises on the CPU
+    bool ui_only_ = false;   // the last frame drawn had no camera, only the UI
+    int held_frames_ = 0;    // frames since, not drawn as nothing had changed
+    static constexpr int kMaxHeldFrames = 24;
 };
 
 }  // namespace vw

@@ -1,6 +1,7 @@
 #include "platform/render/ui_pass.hpp"
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/render/matrix.hpp"
 #include "platform/render/shaders.hpp"
@@ -50,7 +51,48 @@ GLuint UiPass::texture_for(const UiImage& image) {
     return t.id;
 }
 
+UiPass::DrawnBatch UiPass::drawn(const UiBatch& b) {
+    // By id, not address: an image freed and another made in its place is another picture.
+    return {b.image ? b.image->id : 0, b.image ? b.image->version : 0, b.first_index,
+            b.index_count};
+}
+
+void UiPass::forget_drawn() {
+    drawn_size_[0] = -1;
+}
+
+void UiPass::remember(const UiDrawList& list, int width, int height) {
+    drawn_vertices_.assign(list.vertices.begin(), list.vertices.end());
+    drawn_indices_.assign(list.indices.begin(), list.indices.end());
+    drawn_batches_.clear();
+    for (const UiBatch& b : list.batches) drawn_batches_.push_back(drawn(b));
+    drawn_size_[0] = width;
+    drawn_size_[1] = height;
+    drawn_size_[2] = list.width;
+    drawn_size_[3] = list.height;
+}
+
+bool UiPass::same_as_drawn(const UiDrawList* list, int width, int height) const {
+    if (!list || drawn_size_[0] != width || drawn_size_[1] != height) return false;
+    if (drawn_size_[2] != list->width || drawn_size_[3] != list->height) return false;
+    if (list->vertices.size() != drawn_vertices_.size() ||
+        list->indices.size() != drawn_indices_.size() ||
+        list->batches.size() != drawn_batches_.size())
+        return false;
+    for (std::size_t i = 0; i < drawn_batches_.size(); ++i) {
+        if (!(drawn_batches_[i] == drawn(list->batches[i]))) return false;
+    }
+    static_assert(sizeof(UiVertex) == 4 * sizeof(float) + 4, "vertices compare bytewise");
+    if (drawn_vertices_.empty() || drawn_indices_.empty())
+        return drawn_vertices_.empty() && drawn_indices_.empty();
+    return std::memcmp(list->vertices.data(), drawn_vertices_.data(),
+                       drawn_vertices_.size() * sizeof(UiVertex)) == 0 &&
+           std::memcmp(list->indices.data(), drawn_indices_.data(),
+                       drawn_indices_.size() * sizeof(std::uint32_t)) == 0;
+}
+
 void UiPass::draw(const UiDrawList& list, int width, int height) {
+    remember(list, width, height);
     if (list.indices.empty() || list.batches.empty()) return;
     // The list may be laid out for another size (the UI's idea of the window); stretch it.
     float lw = list.width > 0 ? static_cast<float>(list.width) : static_cast<float>(width);

@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/gl.hpp"
+#include "platform/ui/draw_list.hpp"
 
 namespace vw {
-
-class UiDrawList;
-struct UiImage;
 
 class UiPass {
   public:
@@ -18,9 +17,26 @@ class UiPass {
     ~UiPass();
     // `width` x `height`: the pixels drawn to.
     void draw(const UiDrawList& list, int width, int height);
+    // Whether `list` (nullptr: never) at that size would draw what the last draw() did:
+    // the same quads, the same images at the same versions.
+    bool same_as_drawn(const UiDrawList* list, int width, int height) const;
+    // Forgets the last draw (a frame with no UI, or one drawn over something else).
+    void forget_drawn();
 
   private:
     GLuint texture_for(const UiImage& image);
+    void remember(const UiDrawList& list, int width, int height);
+
+    struct DrawnBatch {
+        std::uint32_t image, version, first_index, index_count;  // image: its id, 0 for none
+        bool operator==(const DrawnBatch&) const = default;
+    };
+    static DrawnBatch drawn(const UiBatch& batch);
+    // The last draw(), kept to tell an unchanged picture (a menu sitting idle).
+    std::vector<UiVertex> drawn_vertices_;
+    std::vector<std::uint32_t> drawn_indices_;
+    std::vector<DrawnBatch> drawn_batches_;
+    int drawn_size_[4] = {-1, -1, -1, -1};  // window, then the list's own
 
     struct Texture {
         GLuint id = 0;

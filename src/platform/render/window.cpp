@@ -79,6 +79,13 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
         return nullptr;
     }
 #endif
+    // Mesa's software rasteriser starts a thread per core. For the game's pictures (the
+    // world at half the window's size, the UI over it) two of them finish a frame in well
+    // under the 20 ms of a frame at 50 fps, while each one more costs CPU in waking and
+    // handing work over (measured on 15 cores: 0.52 of a core in a Town highway run with two,
+    // 0.85 with one per core; one alone cannot keep up with a night map). A value the
+    // player set stays; other drivers do not read it.
+    setenv("LP_NUM_THREADS", "2", 0);
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         error = cat(asked, ", but no video device could be opened (SDL: ", SDL_GetError(),
                     "); run with --headless to play without a window");

@@ -80,6 +80,11 @@ bool WindowEvents::pump() {
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN:
                         minimised_ = false;
+                        exposed_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        exposed_ = true;
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         minimised_ = false;

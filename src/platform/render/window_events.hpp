@@ -3,6 +3,7 @@
 // into Input (by SDL's names, which Input maps to axes and buttons), focus and minimising
 // into application pause and resume, F11 into fullscreen, closing into quitting.
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace vw {
@@ -23,6 +24,9 @@ class WindowEvents {
     bool pump();
     bool minimised() const { return minimised_; }
     bool paused() const { return paused_; }
+    // Whether the system asked for the window's picture again (it was uncovered, shown or
+    // resized) since the last call.
+    bool take_exposed() { return std::exchange(exposed_, false); }
 
   private:
     void pause(bool paused);
@@ -35,6 +39,7 @@ class WindowEvents {
     bool paused_ = false;
     bool minimised_ = false;
     bool closed_ = false;
+    bool exposed_ = false;
     std::array<long long, 10> fingers_{};  // pointer id - 1 -> SDL finger id, 0 when free
     std::vector<void*> controllers_;
     std::vector<void*> sensors_;

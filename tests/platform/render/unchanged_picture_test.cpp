@@ -1,0 +1,129 @@
+// A picture of the UI alone (a menu sitting idle) that is what the window shows already is
+// not drawn again; any change to it is drawn on the next frame.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/render/camera.hpp"
+#include "platform/render/render_settings.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/ui/draw_list.hpp"
+#include "render_fixture.hpp"
+
+namespace vw::test {
+namespace {
+
+const char* const kMenuOnly = R"({"objects": [{"name": "Menu"}]})";
+
+const char* const kBoxBehindTheMenu = R"({"objects": [
+    {"name": "Quality", "components": [{"type": "RenderQuality", "render_scales": [1, 1, 1],
+        "software_render_scales": [0.25, 0.25, 0.25]}]},
+    {"name": "Camera", "transform": {"position": [0, 1, -5]},
+     "components": [{"type": "Camera", "field_of_view": 60}]},
+    {"name": "Sun", "components": [{"type": "Light", "light_type": "directional"}]},
+    {"name": "Box", "transform": {"position": [0, 1, 0]},
+     "components": [{"type": "MeshRenderer", "shape": "box", "size": [2, 2, 2],
+                     "material": {"color": [0.8, 0.2, 0.2]}}]}]})";
+
+class UnchangedPictureTest : public RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        image.id = 5;
+        image.width = image.height = 2;
+        image.rgba.assign(2 * 2 * 4, 255);
+        other = image;
+        other.id = 6;
+        ui.width = kWidth;
+        ui.height = kHeight;
+        ui.add_quad({4, 4, 20, 10}, {0, 0, 1, 1}, {0, 1, 0, 1}, nullptr);
+        ui.add_quad({40, 40, 16, 16}, {0, 0, 1, 1}, {1, 1, 1, 1}, &image);
+        display().renderer().set_ui(&ui);
+    }
+    void TearDown() override {
+        if (IsSkipped()) return;
+        display().renderer().set_ui(nullptr);
+        display().renderer().set_output_size(kWidth, kHeight);
+    }
+    // One frame; whether the renderer kept the window's picture instead of drawing.
+    bool held() {
+        world().step();
+        return display().renderer().stats().held;
+    }
+    UiImage image, other;
+    UiDrawList ui;
+};
+
+TEST_F(UnchangedPictureTest, AnIdleMenuIsHeldAndEveryChangeToItIsDrawn) {
+    ASSERT_TRUE(world().load(kMenuOnly));
+    Renderer& r = display().renderer();
+    EXPECT_FALSE(held()) << "the first frame";
+    EXPECT_TRUE(held()) << "nothing changed";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a quad moved by a pixel", [&] { ui.vertices[0].x += 1; }},
+        {"a quad's colour", [&] { ui.vertices[5].a = 128; }},
+        {"the pixels of an image", [&] { ++image.version; }},
+        {"another image of the same size", [&] { ui.batches[1].image = &other; }},
+        {"a quad more",
+         [&] {
+             ui.add_quad({60, 60, 8, 8}, {0, 0, 1, 1}, {1, 0, 0, 1}, nullptr);
+         }},
+        {"the layout's size", [&] { ui.width = kWidth / 2; }},
+        {"the window's size", [&] { r.set_output_size(kWidth, kHeight - 2); }},
+        {"the window asked for its picture again", [&] { r.redraw(); }},
+        {"the window hidden and shown again",
+         [&] {
+             r.set_visible(false);
+             world().step();
+             r.set_visible(true);
+         }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_FALSE(held()) << c.what;
+        EXPECT_TRUE(held()) << c.what << ", then nothing";
+    }
+
+    // Held for a while, then drawn again now and then all the same.
+    int drawn = 0;
+    for (int i = 0; i < 100; ++i) drawn += held() ? 0 : 1;
+    EXPECT_GE(drawn, 2);
+    EXPECT_LE(drawn, 10);
+
+    // A screenshot asked for is drawn.
+    Picture p = redraw();
+    EXPECT_EQ(p.width, kWidth);
+    EXPECT_TRUE(near_colour(p.at(10, 8), {0, 255, 0}, 2));
+}
+
+TEST_F(UnchangedPictureTest, AWorldBehindTheMenuIsDrawnEveryFrame) {
+    ASSERT_TRUE(world().load(kBoxBehindTheMenu));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(held()) << "frame " << i;
+}
+
+// A software rasteriser draws the world smaller for the player, but a screenshot is the
+// window's full size with the world drawn at the quality level's own scale.
+TEST_F(UnchangedPictureTest, AScreenshotIsFullSizeAndSharpWhateverTheSoftwareScale) {
+    ASSERT_TRUE(world().load(kBoxBehindTheMenu));
+    world().step(3);
+    Picture p = redraw();
+    ASSERT_EQ(p.width, kWidth);
+    ASSERT_EQ(p.height, kHeight);
+    // The box's right edge sits where the camera puts it, to the pixel: at a quarter of the
+    // size it would blur over four.
+    const Rgb red = p.at(80, 60);
+    EXPECT_GT(red.r, 120);
+    int edge = 80;
+    while (edge < kWidth - 1 && near_colour(p.at(edge + 1, 60), red, 3)) ++edge;
+    EXPECT_FALSE(near_colour(p.at(edge + 1, 60), red, 40))
+        << "a blurred edge at x " << edge + 1 << ": " << p.at(edge + 1, 60).r;
+    const float expected = world().component<Camera>("Camera").world_to_screen_point({1, 1, -1}).x;
+    EXPECT_NEAR(edge, expected, 1.5);
+}
+
+}  // namespace
+}  // namespace vw::test
