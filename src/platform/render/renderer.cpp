@@ -38,6 +38,26 @@ struct Renderer::Passes {
     UiPass ui;
     LightTiles tiles;
     GBuffer target;
+    // Passed when the GL driver has finished the frame before this one. Waiting on it
+    // before drawing keeps at most one frame queued: a driver that is behind (a software
+    // rasteriser) otherwise queues frame after frame, each holding its binned commands,
+    // and its memory grows by tens of megabytes over a busy menu.
+    GLsync frame_done = nullptr;
+
+    void wait_for_last_frame() {
+        if (!frame_done) return;
+        glClientWaitSync(frame_done, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(frame_done);
+        frame_done = nullptr;
+    }
+    void frame_queued() {
+        if (frame_done) glDeleteSync(frame_done);
+        frame_done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
+    ~Passes() {
+        if (frame_done) glDeleteSync(frame_done);
+    }
+    static constexpr GLuint64 kFrameWaitNs = 1'000'000'000;  // a stuck driver: go on anyway
 };
 
 Renderer::Renderer(Engine& engine) : engine_(engine), passes_(std::make_unique<Passes>()) {
@@ -217,6 +237,7 @@ void Renderer::render() {
     held_frames_ = 0;
     ui_only_ = passes_->lists.cameras.empty() && ui_;
     PassClock& clock = passes_->clock;
+    passes_->wait_for_last_frame();
     clock.start();
     draw_world();
     if (ui_)
@@ -228,6 +249,7 @@ void Renderer::render() {
         take_screenshot();
     if (wait_for_gpu_) glFinish();
     if (present_) present_();
+    passes_->frame_queued();
     clock.mark(PassClock::swap);
     clock.frame_drawn();
     // A scene's first frame follows its load and compiles what it draws first.

@@ -1,5 +1,6 @@
 #include "platform/render/ui_pass.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -38,12 +39,28 @@ GLuint UiPass::texture_for(const UiImage& image) {
     if (!t.id) glGenTextures(1, &t.id);
     t.version = image.version;
     glBindTexture(GL_TEXTURE_2D, t.id);
-    const bool ok = image.width > 0 && image.height > 0 &&
-                    image.rgba.size() >= static_cast<std::size_t>(image.width) * image.height * 4;
+    const std::size_t pixels = static_cast<std::size_t>(std::max(image.width, 0)) *
+                               static_cast<std::size_t>(std::max(image.height, 0));
+    const bool coverage = pixels > 0 && image.alpha.size() >= pixels;
+    const bool ok = coverage || (pixels > 0 && image.rgba.size() >= pixels * 4);
     const std::uint8_t clear[4] = {0, 0, 0, 0};
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, ok ? image.width : 1, ok ? image.height : 1, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, ok ? image.rgba.data() : clear);
+    if (coverage) {
+        // One channel kept; the sampler reads it as white with that alpha.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, image.alpha.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, ok ? image.width : 1, ok ? image.height : 1, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, ok ? image.rgba.data() : clear);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_GREEN);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_BLUE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ALPHA);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -16,6 +16,9 @@ struct UiImage {
     std::uint32_t id = 0;  // unique per image for the renderer's texture cache
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;  // width * height * 4, rows from the top
+    // Instead of rgba, for white shapes that only vary in coverage (a font atlas): width *
+    // height bytes, drawn as white with that alpha, a quarter of the memory here and in GL.
+    std::vector<std::uint8_t> alpha;
     std::uint32_t version = 1;
 };
 

@@ -111,12 +111,7 @@ const FontAtlas& Font::atlas(int pixel_size, UiImageIds& ids) {
 
     atlas->image.id = ids.next();
     atlas->image.width = atlas->image.height = side;
-    atlas->image.rgba.resize(alpha.size() * 4);
-    for (std::size_t i = 0; i < alpha.size(); ++i) {
-        unsigned char* p = &atlas->image.rgba[i * 4];
-        p[0] = p[1] = p[2] = 255;
-        p[3] = alpha[i];
-    }
+    atlas->image.alpha = std::move(alpha);
     atlas->glyphs_.resize(kGlyphCount);
     for (int i = 0; i < kGlyphCount; ++i) {
         float x = 0, y = 0;
