@@ -105,11 +105,17 @@ void Autopilot::chase() {
         throttle = -1;
     }
 
+    // Braked to a stop, the car reverses only once the pedal has been let go, as a player
+    // lets go of it: held down, it would stand at the edge for good.
+    if (throttle < 0 && speed < kCrawl && !car_->reversing) throttle = 0;
+
     // Wedged against a wall, a block or a car, or backed against something at an edge: for a
-    // while the other way. Backing out turns the wheels the other way so that the nose still
-    // swings towards the target; driving out forwards stops at an edge.
+    // while the other way. Backing out goes straight: with the wheels turned either way the
+    // nose swings sideways, and when it is the side of the nose that touches (a ramp's corner,
+    // a wall met at an angle) the front tyres only scrub it harder against it. Driving out
+    // forwards stops at an edge.
     if (now < escape_until_ && !(escape_throttle_ > 0 && edge_ahead)) {
-        drive(escape_throttle_ < 0 ? -steer : steer, escape_throttle_);
+        drive(escape_throttle_ < 0 ? 0.0f : steer, escape_throttle_);
         return;
     }
     slow_for_ = throttle != 0 && speed < kCrawl ? slow_for_ + engine().time().delta_time() : 0.0f;
