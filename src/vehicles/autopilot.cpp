@@ -97,7 +97,7 @@ bool Autopilot::find_vehicle() {
     arena_ = e.find("Arena Handler") != nullptr;
     arena_cars_.clear();
     arenaTarget.clear();
-    floor_mask_ = static_cast<int>(e.layers().mask({"Road", "Terrain"}).value);
+    floor_mask_ = e.layers().mask({"Road", "Terrain"});
     slow_for_ = 0;
     escape_until_ = 0;
     moving_at_ = -1;

@@ -128,7 +128,7 @@ class Autopilot : public Component {
     bool driving_ = false;  // inputs are held by us
     bool arena_ = false;    // the scene has an "Arena Handler"
     std::vector<Ref<GameObject>> arena_cars_;
-    int floor_mask_ = 0;
+    LayerMask floor_mask_{};      // what counts as floor under the arena probes
     float slow_for_ = 0;          // s at a crawl with the throttle down
     double escape_until_ = 0;     // scaled s: driving out of a jam until then...
     float escape_throttle_ = -1;  // ...this way

@@ -38,8 +38,7 @@ float heading_error(const Transform& t, Vec3 target) {
 bool Autopilot::floor_at(Vec3 at) const {
     PhysicsWorld* world = engine().physics();
     if (!world) return true;
-    const LayerMask mask{static_cast<std::uint32_t>(floor_mask_)};
-    return world->raycast(at + Vec3{0, kProbeHeight, 0}, -Vec3::up(), kProbeDepth, mask);
+    return world->raycast(at + Vec3{0, kProbeHeight, 0}, -Vec3::up(), kProbeDepth, floor_mask_);
 }
 
 GameObject* Autopilot::arena_target(Vec3 at) {

@@ -240,8 +240,9 @@ void Renderer::render() {
     passes_->wait_for_last_frame();
     clock.start();
     draw_world();
-    if (ui_)
-        passes_->ui.draw(*ui_, width_, height_);
+    if (ui_) passes_->ui.draw(*ui_, width_, height_);
+    if (ui_only_)
+        passes_->ui.remember(*ui_, width_, height_);
     else
         passes_->ui.forget_drawn();
     clock.mark(PassClock::ui);

@@ -109,7 +109,6 @@ bool UiPass::same_as_drawn(const UiDrawList* list, int width, int height) const 
 }
 
 void UiPass::draw(const UiDrawList& list, int width, int height) {
-    remember(list, width, height);
     if (list.indices.empty() || list.batches.empty()) return;
     // The list may be laid out for another size (the UI's idea of the window); stretch it.
     float lw = list.width > 0 ? static_cast<float>(list.width) : static_cast<float>(width);

@@ -17,7 +17,10 @@ class UiPass {
     ~UiPass();
     // `width` x `height`: the pixels drawn to.
     void draw(const UiDrawList& list, int width, int height);
-    // Whether `list` (nullptr: never) at that size would draw what the last draw() did:
+    // Keeps what `list` at that size drew, for same_as_drawn(): only a picture of the UI
+    // alone (a menu) is ever held, so only such a frame needs remembering.
+    void remember(const UiDrawList& list, int width, int height);
+    // Whether `list` (nullptr: never) at that size would draw what was last remembered:
     // the same quads, the same images at the same versions.
     bool same_as_drawn(const UiDrawList* list, int width, int height) const;
     // Forgets the last draw (a frame with no UI, or one drawn over something else).
@@ -25,7 +28,6 @@ class UiPass {
 
   private:
     GLuint texture_for(const UiImage& image);
-    void remember(const UiDrawList& list, int width, int height);
 
     struct DrawnBatch {
         std::uint32_t image, version, first_index, index_count;  // image: its id, 0 for none
