@@ -50,7 +50,17 @@ void MenuHandlerMainMenu::EnableMenu(GameObject* activeMenu) {
 }
 
 void MenuHandlerMainMenu::Back() {
-    if (shown(selectVehicleMenu)) {
+    // What lies over the panels closes first: the quit question, a settings panel, the
+    // free-coins panel (whose CLOSE leads to the main panel).
+    if (shown(ExitPanel)) {
+        show(ExitPanel, false);
+    } else if (optionsMenuOn) {
+        OptionsMenu();
+    } else if (graphicsMenuOn) {
+        GraphicsMenu();
+    } else if (shown(getCoinsMenu)) {
+        EnableMenu(MainMenuPanel.get());
+    } else if (shown(selectVehicleMenu)) {
         const std::string scene = engine().prefs().get_string(profile::SceneIndex);
         GameObject* stage = nullptr;
         if (is_any(scene, {"Arena", "Helicopter"}))

@@ -148,7 +148,7 @@ TEST(MainMenu, BackRetracesTheWayForward) {
         {"garage", "Jungle_Highway", "highway", true},
         {"garage", "", "", false},
         {"garage", "Nowhere", "", false},
-        {"coins", "", "", false},
+        {"coins", "", "main", false},  // as its CLOSE does
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.from) + " / " + row.scene);
@@ -176,6 +176,38 @@ TEST(MainMenu, BackRetracesTheWayForward) {
         EXPECT_EQ(f.m->showroomMenuOn, !row.toggles_showroom);
         EXPECT_EQ(f.on(f.m->showroom), f.m->showroomMenuOn);
     }
+}
+
+// What lies over the panels goes first: the quit question, the settings panels. The gamepad's
+// B is the same back key.
+TEST(MainMenu, BackClosesTheQuitQuestionAndTheSettingsPanelsFirst) {
+    Menu f;
+    auto back = [&](bool pad) {
+        if (pad) {
+            f.w.input().set_gamepad_button("b", true);
+            f.w.step();
+            f.w.input().set_gamepad_button("b", false);
+        } else {
+            f.w.input().tap_key("Escape");
+        }
+        f.w.step();
+    };
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "gamepad B" : "Escape");
+        back(pad);
+        EXPECT_TRUE(f.on(f.m->ExitPanel));
+        back(pad);
+        EXPECT_FALSE(f.on(f.m->ExitPanel));
+        f.m->OptionsMenu();
+        back(pad);
+        EXPECT_FALSE(f.on(f.m->optionsMenu));
+        f.m->GraphicsMenu();
+        back(pad);
+        EXPECT_FALSE(f.on(f.m->graphicsMenu));
+        EXPECT_FALSE(f.on(f.m->ExitPanel));
+        EXPECT_EQ(f.shown_panel(), f.m->MainMenuPanel.get());
+    }
+    EXPECT_FALSE(f.w.engine().quit_requested());
 }
 
 TEST(MainMenu, OptionsAndGraphicsMenusAreNeverOpenTogether) {

@@ -121,6 +121,12 @@ class Input : public EngineSystem {
     // Everything the devices hold is let go (the window lost focus: no key stays stuck).
     void release_devices();
 
+    // ---- the mouse held by the game (flying): the window hides the cursor and reports only
+    // its motion ("Mouse X", "Mouse Y"); the mouse then presses nothing on the screen, since
+    // the player cannot see where it points. Whoever takes it gives it back.
+    void capture_mouse(bool on);
+    bool mouse_captured() const { return mouse_captured_; }
+
     // Called with every feeding call above as it is made, before it takes effect (a session
     // recording). Calls made from inside another feeding call are not reported again.
     void set_feed_tap(std::function<void(const InputFeed&)> tap) { tap_ = std::move(tap); }
@@ -188,6 +194,7 @@ class Input : public EngineSystem {
     Vec2 wheel_motion_{}, wheel_axes_{};
     Vec2 mouse_position_{};
     bool mouse_left_ = false;
+    bool mouse_captured_ = false;
     std::vector<Pointer> pointers_;
     std::vector<Pointer> pointer_feed_;  // what devices reported since the last frame
     std::optional<Vec3> scripted_tilt_;

@@ -39,6 +39,13 @@ void WindowEvents::pause(bool paused) {
     engine_.application_pause(paused);
 }
 
+void WindowEvents::follow_mouse_capture() {
+    const bool want = input_.mouse_captured() && !paused_ && !minimised_;
+    if (want == relative_mouse_) return;
+    // Where relative mode is refused (some remote desktops), the cursor simply stays free.
+    if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 || !want) relative_mouse_ = want;
+}
+
 int WindowEvents::pointer_for_finger(long long finger, bool create) {
     for (std::size_t i = 0; i < fingers_.size(); ++i)
         if (fingers_[i] == finger + 1) return static_cast<int>(i) + 1;
@@ -181,6 +188,7 @@ bool WindowEvents::pump() {
                 break;
         }
     }
+    follow_mouse_capture();
     if (closed_) engine_.quit();
     return !closed_;
 }
