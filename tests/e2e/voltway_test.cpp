@@ -519,4 +519,28 @@ TEST_F(Voltway, TheSteeringSchemeHoldsInTheNextLaunchWhereThePedalAndTiltDrive) 
     EXPECT_GT(car["speed"].get<float>(), 45) << "well past the 20 the highway keeps by itself";
 }
 
+// The window loses the player and gets it back (a "focus" event is what a recorded session
+// holds for it): the run is paused under its panel and stays so; Escape then resumes it.
+TEST_F(Voltway, ARunLeftForAnotherWindowWaitsPausedUntilThePlayerResumes) {
+    write_text(at("away.json"), R"([
+        {"t": 2.0, "focus": false},
+        {"t": 2.5, "focus": true},
+        {"t": 5.0, "key": "Escape"}
+    ])");
+    auto game = [&](const char* seconds, const char* out) {
+        return run({"--headless", "--scene", "Town_Highway", "--pref-str",
+                    "SceneIndex=Town_Highway", "--profile", at("p.db").string(), "--input",
+                    at("away.json").string(), "--seconds", seconds, "--dump", at(out).string()});
+    };
+    ASSERT_EQ(game("4.5", "away.out").status, 0);
+    ASSERT_EQ(game("6", "back.out").status, 0);
+    json away = dump("away.out"), back = dump("back.out");
+    EXPECT_EQ(component(away, "InGameUI/Canvas", "MenuHandlerGameplay")["optionsMenuOn"], true);
+    EXPECT_EQ(object(away, "InGameUI/Canvas/OptionsMenu")["active"], true);
+    EXPECT_EQ(component(back, "InGameUI/Canvas", "MenuHandlerGameplay")["optionsMenuOn"], false);
+    // The game clock stood still from 2 s to 5 s of the run.
+    EXPECT_LT(back["time"].get<double>(), 3.1);
+    EXPECT_EQ(back["errors"], 0);
+}
+
 }  // namespace

@@ -251,6 +251,11 @@ void Input::release_devices() {
         if (p.down) set_pointer(p.id, p.position, false);
 }
 
+void Input::set_focus(bool focused) {
+    Tapped t(*this, {.kind = InputFeed::Kind::focus, .down = focused});
+    if (!focused) release_devices();
+}
+
 void Input::set_mouse_position(Vec2 pixels) {
     Tapped t(*this, {.kind = InputFeed::Kind::mouse_position, .v = {pixels.x, pixels.y, 0}});
     if (mouse_captured_) return;  // a hidden cursor points nowhere

@@ -56,6 +56,7 @@ struct InputFeed {
         pointer,
         pointer_removed,
         release,
+        focus,
     };
     Kind kind = Kind::axis;
     std::string_view name{};
@@ -120,6 +121,9 @@ class Input : public EngineSystem {
     void remove_pointer(int id);
     // Everything the devices hold is let go (the window lost focus: no key stays stuck).
     void release_devices();
+    // The window gained or lost the player (focus, minimising, another app in front); losing
+    // it lets go of every device. The window then tells the engine (application pause).
+    void set_focus(bool focused);
 
     // ---- the mouse held by the game (flying): the window hides the cursor and reports only
     // its motion ("Mouse X", "Mouse Y"); the mouse then presses nothing on the screen, since

@@ -35,7 +35,7 @@ void WindowEvents::open_devices() {
 void WindowEvents::pause(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (paused) input_.release_devices();  // no key stays held while we are away
+    input_.set_focus(!paused);  // no key stays held while we are away
     engine_.application_pause(paused);
 }
 
