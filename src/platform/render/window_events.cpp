@@ -77,6 +77,7 @@ bool WindowEvents::pump() {
                         closed_ = true;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:  // unmapped, where no window manager minimises
                         minimised_ = true;
                         pause(true);
                         break;
