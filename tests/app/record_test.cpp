@@ -72,6 +72,9 @@ void feed_everything(Input& in, int frame) {
         case 9:
             in.release_devices(), in.clear();
             break;
+        case 10:
+            in.set_focus(false), in.set_focus(true);  // the window lost the player a moment
+            break;
         default:
             break;
     }
@@ -96,7 +99,7 @@ TEST(Record, EveryFeedingCallReplaysAsTheSameCallOnTheSameFrame) {
     }
     // Calls made inside another (the mouse moving pointer 0) are not recorded twice; the
     // last line closes the session.
-    EXPECT_EQ(first.size(), 18u) << first.dump(1);
+    EXPECT_EQ(first.size(), 20u) << first.dump(1);
 
     TestWorld w;
     ASSERT_TRUE(w.load(R"({"objects": []})"));
