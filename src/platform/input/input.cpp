@@ -21,7 +21,8 @@ struct Alias {
 constexpr Alias kAliases[] = {
     {{Source::named, "Fire2"},
      {{{Source::key, "Left Alt"}, {Source::key, "Mouse 1"}, {Source::pad, "x"}}}},
-    {{Source::key, "Escape"}, {{{Source::key, "AC Back"}, {Source::pad, "b"}, {}}}},
+    {{Source::key, "Escape"},
+     {{{Source::key, "AC Back"}, {Source::pad, "b"}, {Source::pad, "back"}}}},
 };
 
 const Alias* alias_of(Id id) {

@@ -12,7 +12,7 @@
 //   "Mouse X/Y"   mouse movement this frame, 0.1 per pixel (Y up)
 //   "Mouse ScrollWheel"  wheel ticks this frame, 0.1 each
 //   "Fire2"       right mouse button, Left Alt, gamepad X
-//   key "Escape"  Escape, the Android back key ("AC Back"), gamepad B
+//   key "Escape"  Escape, the Android back key ("AC Back"), gamepad B and Back
 //   accelerometer the device's sensor when there is one; else emulated from the gamepad's
 //                 right stick or I / K (tilt forward / back) and J / L (tilt left / right)
 // Keyboard axes are smoothed (AxisResponse: 1/3 s to full, 1/3 s back, snapping through 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/text.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/window.hpp"
 
@@ -42,8 +43,13 @@ void WindowEvents::pause(bool paused) {
 void WindowEvents::follow_mouse_capture() {
     const bool want = input_.mouse_captured() && !paused_ && !minimised_;
     if (want == relative_mouse_) return;
-    // Where relative mode is refused (some remote desktops), the cursor simply stays free.
-    if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 || !want) relative_mouse_ = want;
+    if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 || !want) {
+        relative_mouse_ = want;
+    } else if (!mouse_refused_) {
+        // Some remote desktops refuse: the cursor then stays free, and motion still flies.
+        mouse_refused_ = true;
+        engine_.log().info(cat("window: the mouse cannot be held (", SDL_GetError(), ")"));
+    }
 }
 
 int WindowEvents::pointer_for_finger(long long finger, bool create) {

@@ -44,6 +44,7 @@ class WindowEvents {
     bool closed_ = false;
     bool exposed_ = false;
     bool relative_mouse_ = false;
+    bool mouse_refused_ = false;           // said once in the log
     std::array<long long, 10> fingers_{};  // pointer id - 1 -> SDL finger id, 0 when free
     std::vector<void*> controllers_;
     std::vector<void*> sensors_;
