@@ -11,6 +11,7 @@
 #include "platform/ui/image.hpp"
 #include "state/profile.hpp"
 #include "state/profile_keys.hpp"
+#include "ui/back_key.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 
 namespace vw {
@@ -69,7 +70,8 @@ bool MenuHandlerGameplay::run_in_play() {
 
 void MenuHandlerGameplay::update() {
     // Menus and the garage take the same key for their own way back.
-    if (engine().input().get_key_down("Escape") && run_in_play()) OptionsMenu();
+    if (engine().input().get_key_down("Escape") && run_in_play() && back_key_for_menus(engine()))
+        OptionsMenu();
 }
 
 void MenuHandlerGameplay::on_application_pause(bool paused) {

@@ -210,6 +210,22 @@ TEST(MainMenu, BackClosesTheQuitQuestionAndTheSettingsPanelsFirst) {
     EXPECT_FALSE(f.w.engine().quit_requested());
 }
 
+// The full-screen promotion that opens over the menu after start-up closes on the back key,
+// and the menu under it does not move.
+TEST(MainMenu, BackClosesThePromotionOverTheMenuAndNothingUnderIt) {
+    Menu f;
+    f.w.step_seconds(2.5);
+    GameObject* promotion = f.w.find("FullSizePromo/FullScreenCarousel");
+    ASSERT_TRUE(promotion && promotion->active_in_hierarchy()) << "it opens two seconds in";
+    f.w.input().tap_key("Escape");
+    f.w.step();
+    EXPECT_FALSE(promotion->active_in_hierarchy());
+    EXPECT_FALSE(f.on(f.m->ExitPanel));
+    f.w.input().tap_key("Escape");
+    f.w.step();
+    EXPECT_TRUE(f.on(f.m->ExitPanel)) << "the next press is the menu's";
+}
+
 TEST(MainMenu, OptionsAndGraphicsMenusAreNeverOpenTogether) {
     Menu f;
     // Each step: the call, then whether options and graphics are open.

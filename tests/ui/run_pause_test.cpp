@@ -6,6 +6,8 @@
 #include "highway/player_handler.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/service_hub.hpp"
+#include "platform/services/service_screen.hpp"
 #include "platform/store/preferences.hpp"
 #include "support/test_world.hpp"
 #include "ui/menu_handler_gameplay.hpp"
@@ -86,6 +88,27 @@ TEST(RunPause, LeavingTheGamePausesTheRunUntilThePlayerResumes) {
     r.w.step();
     EXPECT_FALSE(r.paused());
     EXPECT_FALSE(r.frozen());
+}
+
+// A full-screen service over a paused run keeps the back key: the run cannot be resumed
+// under an ad it cannot see.
+TEST(RunPause, TheBackKeyResumesNothingUnderAnAd) {
+    PlayedRun r;
+    r.w.input().tap_key("Escape");
+    r.w.step();
+    ASSERT_TRUE(r.paused());
+    ServiceScreen* ad = r.w.engine().system<ServiceHub>()->screen("Services/AdScreen");
+    ASSERT_TRUE(ad);
+    ad->game_object().set_active(true);
+    r.w.step();
+    r.w.input().tap_key("Escape");
+    r.w.step();
+    EXPECT_TRUE(r.paused());
+    ad->game_object().set_active(false);
+    r.w.step();
+    r.w.input().tap_key("Escape");
+    r.w.step();
+    EXPECT_FALSE(r.paused());
 }
 
 // Out of a run (the main menu) leaving the game opens no pause panel.
