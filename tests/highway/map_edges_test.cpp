@@ -55,15 +55,19 @@ TEST(MapEdges, AFallPaysOverSpeedCoinsForItsFirstSecondOnly) {
     TestWorld world;
     GameObject& car = play(world, "Town_FreeRide");
     PlayerHandler& run = *car.get_component<PlayerHandler>();
-    // On the ground at speed the coins come at 10 a second.
+    // On the ground at speed the coins come at 10 a second: down the clear street at x -120.
+    car.transform().set_position({-120, 1, -250});
+    car.get_component<Rigidbody>()->set_velocity({0, 0, 25});
     world.input().set_axis("Vertical", 1);
-    world.step_seconds(8);
-    EXPECT_GT(run.overSpeedCoins, 10) << "speed " << run.speed;
+    world.step_seconds(3);
+    EXPECT_GT(run.overSpeedCoins, 20) << "speed " << run.speed;
     world.input().clear_axis("Vertical");
-    world.step_seconds(6);  // slows below the threshold: the streak is banked
+    car.get_component<Rigidbody>()->set_velocity({});
+    world.step_seconds(1);  // below the threshold: the streak is banked
+    EXPECT_EQ(run.overSpeedCoins, 0);
     const int banked = run.totalCoins;
     // Dropped from 150 m at 30 m/s: six seconds in the air, above the threshold all along.
-    car.transform().set_position({0, 150, 0});
+    car.transform().set_position({-120, 150, -100});
     car.get_component<Rigidbody>()->set_velocity({0, 0, 30});
     float most = 0;
     for (int i = 0; i < 5 * 50; ++i) {

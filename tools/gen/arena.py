@@ -293,7 +293,7 @@ def link_buttons():
 
 
 def status_panel():
-    """The player's own state through the match, top right: the battery left and the rivals
+    """The player's own state through the match, top centre: the battery left and the rivals
     still on the deck, with a line that counts down a reset when the vehicle is stuck."""
     def rect(anchor, position, size, pivot=(1, 1)):
         return {"type": "RectLayout", "anchor_min": anchor, "anchor_max": anchor,
@@ -305,7 +305,7 @@ def status_panel():
             {"type": "Text", "text": "", "font_size": font, "color": colour,
              "alignment": align, "wrap": False}])
     panel = obj("Status", layer="UI", components=[
-        rect([1, 1], [-20, -20], [300, 118]),
+        rect([0.5, 1], [0, -14], [300, 112], (0.5, 1)),
         {"type": "Image", "color": [0.06, 0.08, 0.12, 0.72], "raycast_target": False}],
         children=[
         text("Battery Label", [14, -8], [272, 26], 20),
@@ -316,7 +316,7 @@ def status_panel():
                 {"type": "Image", "color": "#3ccf5a", "fill_method": "horizontal",
                  "raycast_target": False}])]),
         text("Rivals Label", [14, -58], [272, 26], 20),
-        text("Notice", [14, -86], [272, 24], 17, "#ffcf40")])
+        text("Notice", [14, -84], [272, 24], 16, "#ffcf40")])
     return obj("Arena Status", layer="UI", components=[
         {"type": "Canvas", "reference_resolution": [1280, 720], "sort_order": 1},
         {"type": "ArenaStatus", "panel": ref("Arena Status/Status"),
