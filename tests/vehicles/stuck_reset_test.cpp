@@ -10,6 +10,7 @@
 #include "platform/input/input.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/store/preferences.hpp"
+#include "platform/ui/text.hpp"
 #include "support/test_world.hpp"
 #include "vehicles/stuck_reset.hpp"
 
@@ -90,9 +91,14 @@ TEST_F(Stuck, AnArenaCarWedgedAgainstAWallIsPutBackAtTheStart) {
     // Against the north wall's west piece, clear of its gap.
     place({-24, 1, 35.5f}, 0);
     world.input().set_axis("Vertical", 1);
-    const double took = until_reset(12);
+    world.step_seconds(4);
+    ASSERT_EQ(reset().resets, 0);
+    // The player is told what is coming.
+    const std::string notice = world.component<Text>("Arena Status/Status/Notice").text;
+    EXPECT_EQ(notice.rfind("STUCK - BACK TO THE START IN ", 0), 0u) << notice;
+    const double took = until_reset(8);
     ASSERT_GT(took, 0) << "still stuck at " << vehicle()->transform().position().z;
-    EXPECT_GE(took, 5);
+    EXPECT_GE(took + 4, 5);
     EXPECT_LT(distance(vehicle()->transform().position(), spawn()), 0.5f);
 }
 
