@@ -19,7 +19,7 @@ VW_COMPONENT(AINameTag) {
 }
 
 namespace {
-constexpr float kSmallest = 0.55f;  // the plate's scale far off, so the name stays readable
+constexpr float kSmallest = 0.7f;  // the plate's scale far off, so the name stays readable
 }  // namespace
 
 void AINameTag::late_update() {
