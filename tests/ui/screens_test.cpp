@@ -272,6 +272,23 @@ TEST(Screens, TheBannerCoversNothingOfTheMenuAndNeverShowsOverARunOrTheGarage) {
     }
 }
 
+// During the arena's intro the run's display is down and the banner shows: the contestants'
+// board stays clear of it.
+TEST(Screens, TheBannerCoversNothingOfTheArenaIntro) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Game g(true);
+        g.w.prefs().set_int("OwnedModeIndex2", 1);
+        g.w.host().ui().set_screen_size(w, h);
+        g.start("Arena");
+        g.w.step(5);
+        ASSERT_TRUE(g.ui().Vehicle_List_Arena->active_self());
+        const UiRect banner = banner_rect(g);
+        ASSERT_GT(banner.h, 0);
+        EXPECT_EQ(covered(g.w.object("InGameUI"), banner), std::vector<std::string>{});
+    }
+}
+
 // ---- covers that hold game time
 
 TEST(Screens, TheStartUpPromotionHoldsGameTimeUntilItIsClosed) {
