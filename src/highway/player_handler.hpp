@@ -13,14 +13,20 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/reflect.hpp"
 #include "platform/core/values.hpp"
 
 namespace vw {
 
 class AudioSource;
 class CarController;
+class MenuHandlerGameplay;
 class Rigidbody;
+class WheelCollider;
 enum class GameType : int;
+
+// Why a run ended, as the end of the run tells the player.
+VW_ENUM(EndReason, none, crashed, battery_empty, out_of_bounds);
 
 class PlayerHandler : public Component {
   public:
@@ -46,10 +52,11 @@ class PlayerHandler : public Component {
     float totalEnergy = 100;                 // 0..100
     float overSpeedCoins = 0;                // the over-speed streak in progress
     bool gameover = false;
-    Prefab takenPointsLabel;     // "Taken Points"
-    Ref<GameObject> introCam;    // "Intro Camera", when the scene has one
-    int luckyNumber = 0;         // the prize box's last draw, 0..99
-    LayerMask trafficCarsLayer;  // the near-miss probes see these layers only
+    EndReason endReason = EndReason::none;  // set by the first end of the run
+    Prefab takenPointsLabel;                // "Taken Points"
+    Ref<GameObject> introCam;               // "Intro Camera", when the scene has one
+    int luckyNumber = 0;                    // the prize box's last draw, 0..99
+    LayerMask trafficCarsLayer;             // the near-miss probes see these layers only
     // Name of what the probes of each side last saw; empty while that side is clear.
     std::string currentTrafficCarNameLeft;
     std::string currentTrafficCarNameRight;
@@ -89,6 +96,12 @@ class PlayerHandler : public Component {
     Sequence DelayedDisplay();
     Sequence CheckBattery();
     void energy_step(float dt);
+    // Starts the game-over sequence, remembering why when this is the run's first end.
+    void end_run(EndReason why);
+    // The display a new run starts from: the interface outlives runs, so what the last run
+    // left on it (its streak figure, its best-score badge, its end line) goes.
+    void reset_display();
+    void show_end_reason();
     void collect(GameObject& pickup, collectableAttributes kind);
     void collect_prize_box(GameObject& box);
     void show_over_speed_bar();
@@ -106,7 +119,13 @@ class PlayerHandler : public Component {
     void prepare_effects();
     void prepare_points_labels(GameObject* canvas);
 
-    int traffic_layer_ = -1;  // "TrafficCar"
+    // True when the vehicle has wheels and none of them has touched the ground for longer
+    // than a jump lasts: a fall pays no over-speed coins.
+    bool long_airborne(float dt);
+
+    int traffic_layer_ = -1;                  // "TrafficCar"
+    std::vector<Ref<WheelCollider>> wheels_;  // the vehicle's wheels; none on a helicopter
+    float airborne_ = 0;                      // s since a wheel last touched the ground
     // Whether each side's probes saw traffic last frame (a traffic object may be unnamed).
     bool left_occupied_ = false;
     bool right_occupied_ = false;
@@ -115,5 +134,8 @@ class PlayerHandler : public Component {
     std::vector<Ref<AudioSource>> end_sources_;
     std::vector<Ref<GameObject>> spare_labels_;  // points labels made so far, shown or hidden
 };
+
+// Shows or hides the game-over panel's best-score badge.
+void show_best_score_badge(MenuHandlerGameplay& ui, bool on);
 
 }  // namespace vw
