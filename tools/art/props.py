@@ -103,14 +103,12 @@ def shop(n, w=14.0, d=10.0, h=7.0):
 
 def lamp_post(n):
     pole = mat("pole", "#3a3c40", metallic=0.6, roughness=0.4)
-    n.add(cylinder(pole, 0.16, 0.5, "Y", (0, 0.25, 0), 10, bevel=0.04))
-    n.add(lathe(pole, [(0, 0.5), (0.1, 0.5), (0.07, 6.9), (0, 6.9)], 10, "Y"))
+    n.add(cylinder(pole, 0.16, 0.5, "Y", (0, 0.25, 0), 8))
+    n.add(lathe(pole, [(0, 0.5), (0.1, 0.5), (0.07, 6.9), (0, 6.9)], 6, "Y"))
     # An arm reaching out over the road (+X), the lamp at its end.
-    n.add(cylinder(pole, 0.05, 1.5, "X", (0.72, 7.0, 0), 8))
-    n.add(cylinder(pole, 0.06, 0.4, "Y", (0, 7.0, 0), 8))
-    head = box(pole, (0.6, 0.14, 0.32), (1.45, 6.95, 0), bevel=0.05, segments=2)
-    n.add(head)
-    n.add(box(mat("lamp", "#fff0c0", emission="#ffe0a0"), (0.48, 0.04, 0.24), (1.45, 6.87, 0), bevel=0.01, segments=1))
+    n.add(cylinder(pole, 0.05, 1.5, "X", (0.72, 7.0, 0), 6))
+    n.add(box(pole, (0.6, 0.14, 0.32), (1.45, 6.95, 0), bevel=0.04, segments=1))
+    n.add(box(mat("lamp", "#fff0c0", emission="#ffe0a0"), (0.48, 0.04, 0.24), (1.45, 6.87, 0)))
 
 
 def barrier(n, length=3.0):
@@ -142,8 +140,11 @@ def guard_rail(n, length=4.0):
     n.add(box(steel, (0.04, 0.12, length), (0.13, 0.64, 0)))
 
 
-def road(n, length=60.35, width=9.0, edge="#f2c311"):
-    """A straight piece of road starting at z = 0: asphalt, lane dashes and edge lines."""
+def road(n, edge="#f2c311"):
+    """A highway segment's road, as long and wide as tools/gen/maps.py lays it, starting at
+    z = 0: asphalt, lane dashes, edge lines and kerbs."""
+    import maps
+    length, width = maps.SEGMENT, maps.ROAD_WIDTH
     n.add(box(mat("asphalt", "#38393d", roughness=0.95), (width, 0.2, length), (0, -0.1, length / 2)))
     white = mat("marking", "#e8e8e8", roughness=0.7)
     for x in (-1.1, 1.1):

@@ -661,7 +661,8 @@ def build(path):
         wstyle = "car" if style in ("car", "van", "bus", "truck") and not spec.get("spare") else "offroad"
         if style == "tracked":
             wstyle = "car"
-        segs = 24 if style == "monster" else 18
+        # Traffic comes fourteen at a time: rounder wheels are for the player's vehicle.
+        segs = 22 if style == "monster" else (12 if path.startswith("Traffic/") else 18)
         for key, centre, radius, width in lay.wheels:
             nodes.append(wheel(m, key, centre, radius, width, segs, wstyle))
     return nodes
