@@ -247,6 +247,14 @@ def dress_free_ride(name, objects):
                          paint=rng.choice(TOWN_WALLS if town else HOUSE_WALLS), label="Model")]
                 p = b["transform"]["position"]
                 taken.append((p[0], p[2], max(w, d) / 2 + 3))
+        elif o["name"] in ("Ramps", "Platforms"):
+            # The boards of the ramps are the ramp model's size: it takes their place.
+            for ramp in o["children"]:
+                col = _component(ramp, "BoxCollider")
+                if "Ramp" in ramp["name"] and col and [round(v, 2) for v in col["size"]] == [5, 0.4, 10]:
+                    mesh = _component(ramp, "MeshRenderer")
+                    colour = mesh["parts"][0]["color"]
+                    ramp["components"] = [col, model("Ramp", paint=colour)]
     props = []
     for s in STREETS:
         for k, t in enumerate(range(-280, 281, 40)):
