@@ -228,10 +228,12 @@ def barn(n):
     n.add(box(mat("barndoor", "#f4f0e8"), (3.2, 3.4, 0.12), (0, 1.7, 6.07)))
 
 
-def fence(n, length=4.0):
+def fence(n, length=20.0):
+    """A field fence, centred: posts every 2.5 m and two rails."""
     wood = mat("paint", "#8a6a44", roughness=0.9)
-    for z in (-length / 2, 0, length / 2):
-        n.add(box(wood, (0.12, 1.0, 0.12), (0, 0.5, z), bevel=0.02, segments=1))
+    posts = int(length / 2.5)
+    for k in range(posts + 1):
+        n.add(box(wood, (0.12, 1.0, 0.12), (0, 0.5, -length / 2 + k * length / posts)))
     for y in (0.4, 0.8):
         n.add(box(wood, (0.05, 0.12, length + 0.1), (0.07, y, 0)))
 
@@ -359,7 +361,7 @@ def rock(n, rng, size=1.5, colour="#8a7a6a"):
         v.co *= 1.0 + rng.uniform(-0.22, 0.18)
         if v.co.y < 0:
             v.co.y *= 0.3
-    p.move((0, size * 0.4, 0))
+    p.move((0, size * 0.1, 0))  # sunk a little: a rock sits in the ground, not on it
     n.add(p)
     small = sphere(stone, (size * 0.45, size * 0.3, size * 0.4), (0, 0, 0), 4, 6)
     for v in small.bm.verts:

@@ -106,9 +106,9 @@ def village_segment(rng, length):
                 if rng.random() < 0.5:
                     props.append(prop("HayBale", (x + side * rng.uniform(6, 9), 0, z + rng.uniform(2, d - 2)), rng.uniform(0, 180)))
             z += d
-        # A fence along the field edge: 8 m lengths, the model's 4 m stretched.
-        for k in range(int(length // 8)):
-            props.append(prop("Fence", (side * 8, 0, 4 + 8 * k), 0, (1, 1, 2)))
+        # A fence along the field edge, in the model's 20 m lengths.
+        for k in range(int(length // 20)):
+            props.append(prop("Fence", (side * 8, 0, 10 + 20 * k)))
         for _ in range(5):
             kind = rng.choice(["Tree", "TreeTall", "Tree", "Pine", "Bush"])
             props.append(prop(kind, (side * rng.uniform(10, 40), 0, rng.uniform(0, length)), rng.uniform(0, 360),
@@ -138,12 +138,12 @@ def desert_segment(rng, length):
 def jungle_segment(rng, length):
     props = []
     for side in (-1, 1):
-        for _ in range(10):
+        for _ in range(8):
             kind = rng.choice(["JungleTree", "JungleTree", "Palm", "TreeTall"])
             props.append(prop(kind, (side * rng.uniform(CLEAR + 1.5, 32), 0, rng.uniform(0, length)), rng.uniform(0, 360),
                               rng.uniform(0.8, 1.25), paint=rng.choice(["#1f4a1a", "#2a5a20", "#174016", "#2f6a26"])
                               if kind != "Palm" else None))
-        for _ in range(6):
+        for _ in range(4):
             kind = rng.choice(["JungleBush", "Fern", "Fern"])
             props.append(prop(kind, (side * rng.uniform(CLEAR, 14), 0, rng.uniform(0, length)), rng.uniform(0, 360),
                               rng.uniform(0.8, 1.3)))
@@ -262,7 +262,7 @@ def dress_free_ride(name, objects):
             props.append(prop("LampPost", (s + side * 6.5, 0, t + 20), 180 if side > 0 else 0))
             props.append(prop("LampPost", (t, 0, s + side * 6.5), 90 if side > 0 else -90))
     placed, tries = 0, 0
-    goal = 60 if town else 110
+    goal = 45 if town else 80
     while placed < goal and tries < 5000:
         tries += 1
         x, z = rng.uniform(-290, 290), rng.uniform(-290, 290)
@@ -333,7 +333,7 @@ def dress_island(objects, footprints, ground_y, island):
     taken = list(footprints)
     placed, tries = 0, 0
     half = island / 2 - 12
-    while placed < 90 and tries < 4000:
+    while placed < 70 and tries < 4000:
         tries += 1
         x, z = rng.uniform(-half, half), rng.uniform(-half, half)
         if any(math.hypot(x - fx, z - fz) < size + 3 for fx, fz, size in taken) or math.hypot(x, z) < 25:
