@@ -189,6 +189,14 @@ def dress_highway(name, road):
                 for light in c.get("children", []):
                     p = light["transform"]["position"]
                     light["transform"]["position"] = [r(abs(p[0])), p[1], p[2]]
+            if c["name"] == "Barriers":
+                # The crash barriers keep their colliders; the rail model draws each side.
+                for b in c.get("children", []):
+                    col = _component(b, "BoxCollider")
+                    left = b["transform"]["position"][0] < 0
+                    b["components"] = [col]
+                    b["children"] = b.get("children", []) + [
+                        prop("GuardRail", (0, 0, col["size"][2] / 2), 0 if left else 180, label="Model")]
             if c["name"] == "Oil":
                 mesh = _component(c, "MeshRenderer")
                 if mesh:
@@ -234,7 +242,7 @@ def dress_free_ride(name, objects):
     town = name == "Town"
     taken = []
     for o in objects:
-        if o["name"] == "Buildings":
+        if o.get("name") == "Buildings":
             for b in o["children"]:
                 col = _component(b, "BoxCollider")
                 w, h, d = col["size"]
@@ -247,7 +255,7 @@ def dress_free_ride(name, objects):
                          paint=rng.choice(TOWN_WALLS if town else HOUSE_WALLS), label="Model")]
                 p = b["transform"]["position"]
                 taken.append((p[0], p[2], max(w, d) / 2 + 3))
-        elif o["name"] in ("Ramps", "Platforms"):
+        elif o.get("name") in ("Ramps", "Platforms"):
             # The boards of the ramps are the ramp model's size: it takes their place.
             for ramp in o["children"]:
                 col = _component(ramp, "BoxCollider")
@@ -308,7 +316,7 @@ def dress_island(objects, footprints, ground_y, island):
         return
     rng = random.Random("Helicopter_dressing")
     for o in objects:
-        if o["name"] == "Town":
+        if o.get("name") == "Town":
             for b in o["children"]:
                 col = _component(b, "BoxCollider")
                 w, h, d = col["size"]
@@ -318,14 +326,14 @@ def dress_island(objects, footprints, ground_y, island):
                 b["children"] = b.get("children", []) + [
                     prop(kind, (0, -h / 2, 0), 0, (w / mw, h / mh, d / md),
                          paint=rng.choice(HOUSE_WALLS + TOWN_WALLS[:3]), label="Model")]
-        elif o["name"] == "Landing Pads":
+        elif o.get("name") == "Landing Pads":
             for pad in o["children"]:
                 col = _component(pad, "BoxCollider")
                 size = col["size"][0]
                 pad["components"] = [c for c in pad["components"] if c["type"] != "MeshRenderer"]
                 pad["children"] = pad.get("children", []) + [
                     prop("LandingPad", (0, 0, 0), 0, (size / 12, 1, size / 12), label="Model")]
-        elif o["name"] == "Pick-ups":
+        elif o.get("name") == "Pick-ups":
             for p in o["children"]:
                 x, _y, z = p["transform"]["position"]
                 footprints = footprints + [(x, z, 2.0)]
