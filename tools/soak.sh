@@ -33,7 +33,8 @@ done <"${SOAK_SCENES:-$root/tools/soak_scenes.txt}"
 # map, start), restart it once from the pause panel, then go back to the main menu from there.
 # A run may have ended by the time a tap comes, so the run's own buttons are optional;
 # scene_changes in the report shows the loop really went round. The loop's profile owns the
-# arena and helicopter modes (OwnedModeIndex2 and 3), as a player who bought them.
+# arena and helicopter modes (OwnedModeIndex2 and 3) and a helicopter to fly there
+# (OwnedCarIndex14), as a player who bought them. START in the garage starts the vehicle on show.
 python3 - "$seconds" "$out/menu_loop.json" "${scenes[@]}" <<'PY'
 import json, sys
 seconds, path, scenes = float(sys.argv[1]), sys.argv[2], sys.argv[3:]
@@ -45,7 +46,7 @@ ev, t, i = [], 1.0, 0
 opt = lambda e: dict(e, optional=True)
 while t < seconds and scenes:
     s = scenes[i % len(scenes)]
-    menu = ["PlayBtn"] + taps(s) + ["VehicleMenu/Start"]
+    menu = ["PlayBtn"] + taps(s) + ["VehicleMenu/selectButton"]
     ev += [{"t": t + 0.4 * k, "click": "Menu/" + m} for k, m in enumerate(menu)]
     ev += [{"t": t + 5, "autopilot": True},
            opt({"t": t + 14, "click": "InGameUI/Canvas/Gameplay/Pause"}),
@@ -76,7 +77,7 @@ for s in "${scenes[@]}"; do
     start "$s" "$bin" --scene "$s" --autopilot --seconds "$seconds"
 done
 start menu_loop "$bin" --input "$out/menu_loop.json" --seconds "$seconds" \
-    --pref OwnedModeIndex2=1 --pref OwnedModeIndex3=1
+    --pref OwnedModeIndex2=1 --pref OwnedModeIndex3=1 --pref OwnedCarIndex14=1
 # As after a first run: "Continue" on a first launch has no scene to load (and says so).
 start monkey "$bin" --monkey 1 --monkey-actions "$monkey_actions" --pref-str SceneIndex=Town_Highway
 if [ -n "$monkey_bin" ]; then

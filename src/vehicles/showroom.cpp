@@ -11,6 +11,7 @@
 #include "state/profile_keys.hpp"
 #include "vehicles/showroom_handler.hpp"
 #include "vehicles/vehicle_list.hpp"
+#include "vehicles/vehicle_rules.hpp"
 
 namespace vw {
 
@@ -28,6 +29,8 @@ VW_COMPONENT(Showroom) {
     t.op("SpawnCar", &S::SpawnCar);
     t.op("positiveCarIndex", &S::positiveCarIndex);
     t.op("negativeCarIndex", &S::negativeCarIndex);
+    t.op("ShowCar", &S::ShowCar);
+    t.op("ShowChoice", &S::ShowChoice);
 }
 
 namespace {
@@ -64,7 +67,9 @@ void Showroom::on_enable() {
 void Showroom::start() {
     take_catalogue();
     currentCar = Ref<GameObject>(engine().find_with_tag("Player"));
-    carIndex = 0;
+    // The garage opens (and shows its first vehicle) before this first frame step; the
+    // vehicle on show stays the one chosen then.
+    if (!opened_) carIndex = 0;
 }
 
 void Showroom::update() {
@@ -92,6 +97,7 @@ void Showroom::remove_preview() {
 
 void Showroom::SpawnCar() {
     if (coolDownTime < kCoolDown) return;
+    opened_ = true;
     // Opened before its first frame step (the garage was hidden until now).
     if (playerCars.empty()) take_catalogue();
     Engine& e = engine();
@@ -122,6 +128,33 @@ void Showroom::step_vehicle(int by) {
     carIndex = ((carIndex + by) % n + n) % n;
     SpawnCar();
     coolDownTime = 0;
+}
+
+void Showroom::ShowCar(int index) {
+    if (playerCars.empty()) take_catalogue();
+    const int n = playerCars.empty() ? vehicle_count() : static_cast<int>(playerCars.size());
+    if (index < 0 || index >= n) {
+        engine().log().error(cat(game_object().path(), ": Showroom.ShowCar: no vehicle ", index));
+        return;
+    }
+    carIndex = index;
+    coolDownTime = kCoolDown;
+    SpawnCar();
+    coolDownTime = 0;
+}
+
+void Showroom::ShowChoice() {
+    Engine& e = engine();
+    if (playerCars.empty()) take_catalogue();
+    const int n = playerCars.empty() ? vehicle_count() : static_cast<int>(playerCars.size());
+    set_mode_flags(e.prefs().get_string(profile::SceneIndex));
+    ShowroomHandler* shop = ShowroomHandler::Instance(e);
+    if (!shop) shop = e.find_object_of_type<ShowroomHandler>(true);
+    const int chosen =
+        choose_vehicle(e.prefs(), e.prefs().get_int(profile::CarIndex), n,
+                       [&](int i) { return !shop || !shop->forbidden_in_mode(*this, i, false); });
+    if (chosen >= 0) carIndex = chosen;
+    SpawnCar();
 }
 
 void Showroom::positiveCarIndex() {

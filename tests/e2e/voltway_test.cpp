@@ -364,7 +364,7 @@ std::string to_garage(const char* map, double t = 0.6) {
 // stopped while paused (to read the run), once through to the menu.
 TEST_F(Voltway, FromStartUpThroughAHighwayRunAndBackToTheMainMenu) {
     write_text(at("flow.json"), "[" + to_garage("Town_Highway") + R"(
-        {"t": 2.0, "click": "Menu/VehicleMenu/Start"},
+        {"t": 2.0, "click": "Menu/VehicleMenu/selectButton"},
         {"t": 5.0, "autopilot": true},
         {"t": 15.0, "click": "InGameUI/Canvas/Gameplay/Pause"},
         {"t": 16.0, "click": {"calls": "MenuHandlerGameplay.MainMenu"}}
@@ -424,8 +424,8 @@ TEST_F(Voltway, BuyingAVehicleAndPlayingItToTheEndIsAllKept) {
     write_text(at("visit.json"), "[" + to_garage("Town_Highway") + R"(
         {"t": 1.8, "click": "Showroom/Garage/Arrows/Next"},
         {"t": 2.2, "click": "Menu/VehicleMenu/buyThisVehicle"},
-        {"t": 2.5, "click": "Menu/VehicleMenu/selectButton"},
-        {"t": 2.8, "click": "Menu/VehicleMenu/Start"},
+        {"t": 2.4, "click": "Menu/VehicleMenu/confirmPurchase/Dialog/Yes"},
+        {"t": 2.8, "click": "Menu/VehicleMenu/selectButton"},
         {"t": 6.0, "axis": "Vertical", "value": 1},
         {"t": 35.0, "click": "InGameUI/Canvas/GameOver/MainMenu"}
     ])");
@@ -456,7 +456,7 @@ TEST_F(Voltway, BuyingAVehicleAndPlayingItToTheEndIsAllKept) {
 // of the run so far are credited, and the new run counts as a second play.
 TEST_F(Voltway, RestartFromThePausePanelPlaysTheSameMapAgain) {
     write_text(at("restart.json"), "[" + to_garage("Village_Highway") + R"(
-        {"t": 2.0, "click": "Menu/VehicleMenu/Start"},
+        {"t": 2.0, "click": "Menu/VehicleMenu/selectButton"},
         {"t": 5.0, "autopilot": true},
         {"t": 12.0, "click": "InGameUI/Canvas/Gameplay/Pause"},
         {"t": 12.5, "click": "InGameUI/Canvas/OptionsMenu/Restart"}
