@@ -51,6 +51,11 @@ void MenuHandlerMainMenu::EnableMenu(GameObject* activeMenu) {
 }
 
 void MenuHandlerMainMenu::Back() {
+    // The social panel lies over the others: back closes it first.
+    if (socialMenuOn && shown(socialMenu)) {
+        SocialMenu();
+        return;
+    }
     if (shown(selectVehicleMenu)) {
         const std::string scene = engine().prefs().get_string(profile::SceneIndex);
         GameObject* stage = nullptr;

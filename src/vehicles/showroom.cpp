@@ -9,6 +9,7 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/store/preferences.hpp"
 #include "state/profile_keys.hpp"
+#include "vehicles/named_component.hpp"
 #include "vehicles/showroom_handler.hpp"
 #include "vehicles/vehicle_list.hpp"
 #include "vehicles/vehicle_rules.hpp"
@@ -39,11 +40,14 @@ bool is_highway_scene(std::string_view s) {
            s == "Jungle_Highway";
 }
 
-// The preview must stay where it was put: no gravity, no pushes, no wheels driving it.
+// The preview must stay where it was put: no gravity, no pushes, no wheels driving it. Nor
+// does it draw a pilot's readouts over the garage (the helicopters' dashboard).
 void hold_still(GameObject& vehicle) {
     std::vector<Rigidbody*> bodies;
     vehicle.get_components_in_children<Rigidbody>(bodies, true);
     for (Rigidbody* b : bodies) b->is_kinematic = true;
+    for (auto& c : vehicle.components())
+        for (const char* readout : {"dashBoard", "demoGUI"}) set_bool_field(*c, readout, false);
 }
 }  // namespace
 

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "support/test_world.hpp"
 #include "ui/menu_handler_main_menu.hpp"
+#include "vehicles/named_component.hpp"
 #include "vehicles/select_car.hpp"
 #include "vehicles/showroom.hpp"
 #include "vehicles/showroom_handler.hpp"
@@ -150,6 +152,11 @@ TEST(Garage, TheHelicopterModeNamesWhatFlies) {
     Garage g([](Preferences& p) { p.set_int("OwnedModeIndex3", 1); });
     g.open("Helicopter");
     EXPECT_EQ(g.on_show(), "Chopper");
+    // The preview is no helicopter to fly: no pilot's readouts over the garage.
+    Component* pilot = g.w.engine().find_with_tag("Player")->get_component(
+        *registry().find("ChopperController"));
+    ASSERT_TRUE(pilot);
+    EXPECT_FALSE(*bool_field(*pilot, "dashBoard"));
     EXPECT_TRUE(g.on("buyThisVehicle"));
     EXPECT_EQ(g.text("buyThisVehicle/priceLabel"), std::to_string(g.shop().vehiclePrices[14]));
     g.pick(0);
@@ -231,6 +238,7 @@ TEST(Garage, UnlockingTheHelicopterModeLeadsToFlying) {
     Garage g([](Preferences& p) { p.set_int("PlayerCoins", 40000); });
     ASSERT_TRUE(g.w.click("Menu/PlayBtn"));
     ASSERT_TRUE(g.w.click("Menu/GameModesPanel/Mode3/Price Label"));
+    ASSERT_TRUE(g.w.click("Menu/GameModesPanel/UnlockQuestion/Dialog/Yes"));
     EXPECT_TRUE(g.w.prefs().has_key("OwnedModeIndex3"));
     g.w.step();
     ASSERT_TRUE(g.w.click("Menu/GameModesPanel/Mode3"));

@@ -157,11 +157,15 @@ def card(name, caption, blurb, sprite, x, bindings, tint=WHITE, extra_children=(
         *extra_children])
 
 
-def price_label(index, price):
+QUESTION = f"{MODES}/UnlockQuestion"
+
+
+def price_label(index, price, name):
     # Covers the whole card, so a locked mode's own button never gets the touch.
     return ui("Price Label", [rect((0.5, 0.5), (0, 0), (250, 330)), image("card", [0.1, 0.12, 0.2, 0.75]),
-                              button(call("ModeUnlock.Buy", f"{MODES}/Mode{index}/Price Label")),
-                              {"type": "ModeUnlock", "levels": {"ref": M}, "modeIndex": index, "price": price}], [
+                              button(call("ModeUnlock.Ask", f"{MODES}/Mode{index}/Price Label")),
+                              {"type": "ModeUnlock", "levels": {"ref": M}, "modeIndex": index, "price": price,
+                               "modeName": name, "question": {"ref": QUESTION}}], [
         icon("Lock", "icon_lock", (1, 1), (-34, -34), 40, GOLD),
         ui("Price", [rect((0.5, 0), (0, 40), (214, 50)), image("pill", raycast=False)], [
             icon("Coin", "icon_coin", (0, 0.5), (30, 0), 32, GOLD),
@@ -180,9 +184,24 @@ for i, (caption, blurb, sprite, bindings, scene) in enumerate(modes):
         bindings = [call("SelectScene.OnClick", f"{MODES}/Mode{i}")] + to_garage
         extra = [{"type": "SelectScene", "sceneName": scene}]
     mode_cards.append(card(f"Mode{i}", caption, blurb, sprite, x, bindings, extra=extra,
-                           extra_children=[price_label(i, 5000 if i == 2 else 8000)] if i >= 2 else []))
+                           extra_children=[price_label(i, 5000 if i == 2 else 8000, caption)] if i >= 2 else []))
+# Asked before an unlock spends any coins; with too few, how many are missing.
+unlock_question = ui("UnlockQuestion", [FULL, image(color=[0.0, 0.0, 0.03, 0.72]),
+                                        {"type": "UnlockQuestion", "message": {"ref": f"{QUESTION}/Dialog/Message"},
+                                         "yesButton": {"ref": f"{QUESTION}/Dialog/Yes"},
+                                         "getCoinsButton": {"ref": f"{QUESTION}/Dialog/GetCoins"}}], [
+    ui("Dialog", [rect((0.5, 0.5), (0, 0), (640, 300)), image("panel")], [
+        label("Heading", "UNLOCK A MODE", (0.5, 1), (0, -50), (580, 50), 36, GOLD),
+        label("Message", "", (0.5, 0.5), (0, 20), (600, 60), 26, WHITE),
+        wide_button("Yes", "YES, UNLOCK", (0.5, 0), (-150, 60), [call("UnlockQuestion.Yes", QUESTION)], size=(260, 76),
+                    font=26),
+        wide_button("GetCoins", "FREE COINS", (0.5, 0), (-150, 60),
+                    [call("UnlockQuestion.No", QUESTION), menu_op("EnableMenu", obj=f"{M}/GetCoinsMenu")],
+                    size=(260, 76), sprite="button_blue", icon_sprite="icon_video", font=26, color=WHITE, active=False),
+        wide_button("No", "NOT NOW", (0.5, 0), (150, 60), [call("UnlockQuestion.No", QUESTION)], size=(260, 76),
+                    sprite="button_blue", font=26, color=WHITE)])], active=False)
 modes_panel = ui("GameModesPanel", [FULL],
-                 [title("CHOOSE A MODE"), *mode_cards], active=False)
+                 [title("CHOOSE A MODE"), *mode_cards, unlock_question], active=False)
 
 # ---- stage panels ----------------------------------------------------------------------------
 
