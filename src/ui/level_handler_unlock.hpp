@@ -16,8 +16,8 @@ class ModeUnlock : public Component {
     Ref<LevelHandler> levels;
     int modeIndex = 0;
     int price = 0;
-    std::string modeName;              // as the question names it
-    Ref<UnlockQuestion> question;      // unset: Ask buys at once
+    std::string modeName;          // as the question names it
+    Ref<UnlockQuestion> question;  // unset: Ask buys at once
 
     // The price label: the question, or with no question set, Buy.
     void Ask();

@@ -24,9 +24,9 @@ void UnlockQuestion::Ask(ModeUnlock& unlock, const std::string& mode_name) {
     const bool affordable = coins >= unlock.price;
     pending_ = affordable ? Ref<ModeUnlock>(&unlock) : Ref<ModeUnlock>();
     if (Text* t = message.get())
-        t->text = affordable ? cat("UNLOCK ", mode_name, " FOR ", unlock.price, " COINS?")
-                             : cat("YOU NEED ", unlock.price - coins, " MORE COINS TO UNLOCK ",
-                                   mode_name);
+        t->text = affordable
+                      ? cat("UNLOCK ", mode_name, " FOR ", unlock.price, " COINS?")
+                      : cat("YOU NEED ", unlock.price - coins, " MORE COINS TO UNLOCK ", mode_name);
     if (GameObject* yes = yesButton.get()) yes->set_active(affordable);
     if (GameObject* more = getCoinsButton.get()) more->set_active(!affordable);
     game_object().set_active(true);

@@ -462,9 +462,9 @@ TEST_F(Voltway, TheGarageAndTheSpawnerStartOnlyWhatTheModeAllows) {
         {"t": 1.4, "click": "Menu/VehicleMenu/selectButton", "optional": true},
         {"t": 1.5, "click": "Menu/VehicleMenu/StartLocked", "optional": true}
     ])");
-    Result r = run({"--headless", "--pref", "OwnedModeIndex3=1", "--profile", at("heli.db").string(),
-                    "--input", at("heli.json").string(), "--seconds", "5", "--dump",
-                    at("heli.out").string()});
+    Result r = run({"--headless", "--pref", "OwnedModeIndex3=1", "--profile",
+                    at("heli.db").string(), "--input", at("heli.json").string(), "--seconds", "5",
+                    "--dump", at("heli.out").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     json d = dump("heli.out");
     EXPECT_EQ(d["scene"], "MainMenu");

@@ -11,10 +11,12 @@
 #include "platform/core/reflect.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/local_leaderboard.hpp"
+#include "platform/services/local_social.hpp"
 #include "platform/services/service_hub.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rect_layout.hpp"
 #include "platform/ui/text.hpp"
 #include "support/test_world.hpp"
 #include "ui/menu_handler_gameplay.hpp"
@@ -346,6 +348,26 @@ TEST(MainMenu, TheServiceButtonsOpenTheirServices) {
     EXPECT_TRUE(f.on(f.m->socialMenu));
     for (const char* b : {"Login", "Logout", "Friends", "Share"})
         EXPECT_TRUE(f.w.find(std::string("Menu/SocialMenu/Frame/SocialPanel/") + b)) << b;
+    // Logged in, the friends arrive as a list, one below the other.
+    const std::string panel = "Menu/SocialMenu/Frame/SocialPanel/";
+    f.w.step_seconds(0.6);  // the social service starts with the panel
+    ASSERT_TRUE(f.w.click(panel + "Login"));
+    f.w.step_seconds(0.6);
+    auto& social = dynamic_cast<LocalSocial&>(hub->social());
+    ASSERT_TRUE(social.login_dialog_showing());
+    social.answer_login(LocalSocial::LoginAnswer::accept);
+    f.w.step_seconds(1);
+    ASSERT_TRUE(f.w.click(panel + "Friends"));
+    f.w.step_seconds(1);
+    const Transform& list = f.w.object(panel + "FriendsList").transform();
+    ASSERT_GE(list.child_count(), 2u);
+    float above = 1;
+    for (std::size_t i = 0; i < list.child_count(); ++i) {
+        const float y =
+            list.child(i).game_object().get_component<RectLayout>()->anchored_position.y;
+        EXPECT_LT(y, above) << "friend " << i << " lies on the one before";
+        above = y;
+    }
     ASSERT_TRUE(f.w.click("Menu/SocialMenu/Close"));
     EXPECT_FALSE(f.on(f.m->socialMenu));
 

@@ -153,8 +153,8 @@ TEST(Garage, TheHelicopterModeNamesWhatFlies) {
     g.open("Helicopter");
     EXPECT_EQ(g.on_show(), "Chopper");
     // The preview is no helicopter to fly: no pilot's readouts over the garage.
-    Component* pilot = g.w.engine().find_with_tag("Player")->get_component(
-        *registry().find("ChopperController"));
+    Component* pilot =
+        g.w.engine().find_with_tag("Player")->get_component(*registry().find("ChopperController"));
     ASSERT_TRUE(pilot);
     EXPECT_FALSE(*bool_field(*pilot, "dashBoard"));
     EXPECT_TRUE(g.on("buyThisVehicle"));
