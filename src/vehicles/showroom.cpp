@@ -158,6 +158,9 @@ void Showroom::ShowChoice() {
         choose_vehicle(e.prefs(), e.prefs().get_int(profile::CarIndex), n,
                        [&](int i) { return !shop || !shop->forbidden_in_mode(*this, i, false); });
     if (chosen >= 0) carIndex = chosen;
+    // Opening the garage is no quick second press of an arrow: the preview must follow
+    // the choice even right after a change of vehicle.
+    coolDownTime = kCoolDown;
     SpawnCar();
 }
 

@@ -231,6 +231,13 @@ TEST(Garage, ListsEveryVehicleInCatalogueOrderWithItsPrice) {
     const Color lit = g.w.component<Image>(cat(kGarage, "/AllVehicles/Row1")).color;
     const Color other = g.w.component<Image>(cat(kGarage, "/AllVehicles/Row0")).color;
     EXPECT_FALSE(lit == other);
+
+    // Out and straight back in, inside the arrows' cool-down: the preview follows the choice.
+    ASSERT_TRUE(g.w.click("Menu/BackBtn"));
+    ASSERT_TRUE(g.w.click("Menu/HighwayStagesPanel/Town_Highway"));
+    g.w.step(2);
+    EXPECT_EQ(g.room().carIndex, 0);
+    EXPECT_EQ(g.on_show(), vehicle_name(0));
 }
 
 // Bought the helicopter mode, then the helicopter: START flies it.
