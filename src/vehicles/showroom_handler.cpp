@@ -16,7 +16,6 @@
 #include "ui/menu_handler_main_menu.hpp"
 #include "vehicles/showroom.hpp"
 #include "vehicles/vehicle_list.hpp"
-#include "vehicles/vehicle_rules.hpp"
 
 namespace vw {
 
@@ -217,10 +216,6 @@ const std::string& ShowroomHandler::display_name(int index) const {
         !vehicleNames[static_cast<std::size_t>(index)].empty())
         return vehicleNames[static_cast<std::size_t>(index)];
     return vehicle_name(index);
-}
-
-bool ShowroomHandler::can_start(const Showroom& room, int index) const {
-    return owns_vehicle(engine().prefs(), index) && !forbidden_in_mode(room, index, false);
 }
 
 void ShowroomHandler::show_name() {

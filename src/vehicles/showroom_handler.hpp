@@ -77,8 +77,6 @@ class ShowroomHandler : public Component {
 
     // The name the player reads for vehicle `index`.
     const std::string& display_name(int index) const;
-    // Whether the player can start vehicle `index` in the chosen mode: owned and allowed.
-    bool can_start(const Showroom& room, int index) const;
 
     // Whether vehicle `index` is forbidden in the mode the showroom's flags name, walking
     // the lists as the shop does every frame. `before` is what an empty list leaves.
