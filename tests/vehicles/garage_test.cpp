@@ -11,6 +11,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
+#include "platform/services/local_ads.hpp"
+#include "platform/services/service_hub.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
@@ -255,8 +257,16 @@ TEST(Garage, UnlockingTheHelicopterModeLeadsToFlying) {
     ASSERT_TRUE(g.click("confirmPurchase/Dialog/Yes"));
     ASSERT_TRUE(g.click("selectButton"));
     EXPECT_EQ(g.w.prefs().get_int("CarIndex"), 14);
-    g.w.step_seconds(3);
-    ASSERT_EQ(g.w.engine().active_scene_name(), "Helicopter");
+    // What covers the game on the way (the start-up promotion, the interstitial) holds game
+    // time until the player closes it, as a player does here.
+    Engine& e = g.w.engine();
+    auto* ads = dynamic_cast<LocalAds*>(&ServiceHub::of(e)->ads());
+    for (int i = 0; i < 40 && e.active_scene_name() != "Helicopter"; ++i) {
+        g.w.step_seconds(0.25);
+        if (ads && ads->showing() != LocalAds::Showing::none) ads->close();
+        g.w.click("FullSizePromo/FullScreenCarousel/CloseBtn");
+    }
+    ASSERT_EQ(e.active_scene_name(), "Helicopter");
     g.w.step(3);
     EXPECT_EQ(g.on_show(), "Chopper");
 }
