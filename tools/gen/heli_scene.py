@@ -60,6 +60,23 @@ def sea():
         layer="Terrain")
 
 
+# The sea ends in invisible walls this high, far out in the fog: nothing flies or drifts
+# off the edge of the world.
+EDGE_WALL_H = 1200
+
+
+def edge_walls():
+    half, t = SEA / 2, 20
+    walls = []
+    for i, (size, at) in enumerate((((SEA + 2 * t, EDGE_WALL_H, t), (0, half + t / 2)),
+                                    ((SEA + 2 * t, EDGE_WALL_H, t), (0, -half - t / 2)),
+                                    ((t, EDGE_WALL_H, SEA), (half + t / 2, 0)),
+                                    ((t, EDGE_WALL_H, SEA), (-half - t / 2, 0)))):
+        walls.append(obj(f"Wall {i}", (at[0], EDGE_WALL_H / 2 - 2, at[1]),
+                         [box_collider(size)], layer="Terrain"))
+    return obj("Edge Walls", children=walls)
+
+
 def island(rng):
     tiles = range(-ISLAND // 2 + 30, ISLAND // 2, 60)
     ground = obj("Ground", (0, GROUND_Y / 2, 0), [
@@ -169,7 +186,7 @@ def pickups(rng):
 def main():
     heli_images.main()
     rng = random.Random("Helicopter")
-    objects = render_objects() + [sea()] + island(rng)
+    objects = render_objects() + [sea(), edge_walls()] + island(rng)
     objects.append(obj("Landing Pads", children=[pad(n, x, z, h, s) for n, (x, z), h, s in PADS]))
     objects.append(pickups(rng))
     objects += [
