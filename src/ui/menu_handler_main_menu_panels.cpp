@@ -33,9 +33,10 @@ void MenuHandlerMainMenu::EnableMenu(GameObject* activeMenu) {
          {&MainMenuPanel, &optionsMenu, &graphicsMenu, &GameModesPanel, &selectVehicleMenu,
           &FreeRideStagesPanel, &HighwayStagesPanel, &getCoinsMenu})
         show(*panel, false);
+    show(socialMenu, false);
     if (activeMenu) activeMenu->set_active(true);
-    // Hidden above, so the two toggles start closed again.
-    optionsMenuOn = graphicsMenuOn = false;
+    // Hidden above, so the toggles start closed again.
+    optionsMenuOn = graphicsMenuOn = socialMenuOn = false;
 
     for (const Ref<GameObject>* button : {&playGamesBtn, &LBBtn, &AchvBtn, &BackBtn})
         show(*button, true);
@@ -50,10 +51,12 @@ void MenuHandlerMainMenu::EnableMenu(GameObject* activeMenu) {
 }
 
 void MenuHandlerMainMenu::Back() {
-    // What lies over the panels closes first: the quit question, a settings panel, the
-    // free-coins panel (whose CLOSE leads to the main panel).
+    // What lies over the panels closes first: the quit question, the social panel, a
+    // settings panel, the free-coins panel (whose CLOSE leads to the main panel).
     if (shown(ExitPanel)) {
         show(ExitPanel, false);
+    } else if (socialMenuOn && shown(socialMenu)) {
+        SocialMenu();
     } else if (optionsMenuOn) {
         OptionsMenu();
     } else if (graphicsMenuOn) {
@@ -109,6 +112,12 @@ void MenuHandlerMainMenu::GraphicsMenu() {
     optionsMenuOn = false;
 }
 
+void MenuHandlerMainMenu::SocialMenu() {
+    click();
+    socialMenuOn = !socialMenuOn;
+    show(socialMenu, socialMenuOn);
+}
+
 void MenuHandlerMainMenu::ShowroomMenu() {
     click();
     if (showroomMenuOn) {
@@ -118,8 +127,10 @@ void MenuHandlerMainMenu::ShowroomMenu() {
     }
     show(showroom, true);
     showroomMenuOn = true;
+    // It opens on the vehicle the player would start in this mode, not on the last one
+    // looked at.
     if (Showroom* turntable = Showroom::Instance(engine()))
-        turntable->SpawnCar();
+        turntable->ShowChoice();
     else
         engine().log().info("MenuHandlerMainMenu: no showroom in this scene to show a vehicle on");
 }

@@ -11,7 +11,8 @@ down once every computer-driven car is out.
 """
 import math
 
-from common import box_collider, mesh, obj, part, r, ref, template, write
+import dressing
+from common import box_collider, mesh, obj, part, r, ref, spawner_rules, template, write
 
 DECK = 80.0          # m across
 CELL = 8.0           # floor tiles
@@ -336,8 +337,10 @@ def arena_scene():
             {"type": "Light", "light_type": "directional", "color": "#fff4e0", "intensity": 1.0}]),
     ]
     objects += cameras()
+    arena = obj("Arena", children=[floor(), walls(), obstacles()])
+    dressing.dress_arena(arena)
     objects += [
-        obj("Arena", children=[floor(), walls(), obstacles()]),
+        arena,
         # Under the void: whatever falls off the deck comes to rest here, out of the match.
         # Off the navigation layers, so that no path is planned down there.
         obj("Backdrop", (0, -30, 0), [box_collider((600, 1, 600)),
@@ -364,7 +367,7 @@ def arena_scene():
             "otherTitlePackageId2": "com.voltway.trucktrails"}]),
         obj("Vehicle List", components=[{"type": "VehicleList"}]),
         obj("Spawner", (0, 1.0, -30), components=[
-            {"type": "SceneVehicleSpawner", "_gameType": "arenaMode", "_dayType": "day"}]),
+            {"type": "SceneVehicleSpawner", "_gameType": "arenaMode", "_dayType": "day", **spawner_rules("arenaMode")}]),
         obj("Scene", components=[{"type": "GamePlayScene", "Mode": "Arena"}]),
         link_buttons(),
         status_panel(),

@@ -9,7 +9,8 @@ Placement is seeded, so running this again writes the same file.
 import math
 import random
 
-from common import box_collider, mesh, obj, part, r, template, write
+from common import box_collider, mesh, obj, part, r, spawner_rules, template, write
+import dressing
 import heli_images
 import traffic
 
@@ -189,11 +190,13 @@ def main():
     objects = render_objects() + [sea(), edge_walls()] + island(rng)
     objects.append(obj("Landing Pads", children=[pad(n, x, z, h, s) for n, (x, z), h, s in PADS]))
     objects.append(pickups(rng))
+    dressing.dress_island(objects, FOOTPRINTS, GROUND_Y, ISLAND)
     objects += [
         obj("Vehicle List", components=[{"type": "VehicleList"}]),
         # On the home pad, facing north.
         obj("Spawner", (HOME[0], HOME[1] + 1.2, HOME[2]), components=[
-            {"type": "SceneVehicleSpawner", "_gameType": "freeRoamMode", "_dayType": "day"}]),
+            {"type": "SceneVehicleSpawner", "_gameType": "freeRoamMode", "_dayType": "day",
+             **spawner_rules("freeRoamMode", "Helicopter")}]),
         obj("Scene", components=[{"type": "GamePlayScene", "Mode": "Heli"}]),
         obj("Heli Game Play Manager", components=[{"type": "HeliGamePlayManager"}]),
         template("UI/InGameUI"),

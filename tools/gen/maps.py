@@ -9,7 +9,8 @@ with a seeded generator per map, so running this again writes the same files.
 """
 import random
 
-from common import box_collider, mesh, obj, part, r, ref, template, write
+from common import box_collider, mesh, obj, part, r, ref, spawner_rules, template, write
+import dressing
 import traffic
 
 ROAD_LENGTH = 241.4
@@ -286,7 +287,7 @@ def play_objects(mode, game_type, day):
     return [
         obj("Vehicle List", components=[{"type": "VehicleList"}]),
         obj("Spawner", (0, 1.0, 0), components=[
-            {"type": "SceneVehicleSpawner", "_gameType": game_type, "_dayType": day}]),
+            {"type": "SceneVehicleSpawner", "_gameType": game_type, "_dayType": day, **spawner_rules(game_type)}]),
         obj("Scene", components=[{"type": "GamePlayScene", "Mode": mode}]),
     ]
 
@@ -297,6 +298,7 @@ def highway(name):
     night = look["night"]
     objects = render_objects(look)
     road = obj("Road", children=[segment(rng, look, i) for i in range(SEGMENTS)])
+    dressing.dress_highway(name, road)
     lanes = obj("Lanes", children=[obj(f"Lane{i}", (x, 0, 0)) for i, x in enumerate(LANES)])
     lane_refs = [ref(f"Lanes/Lane{i}") for i in range(len(LANES))]
     objects += [
@@ -419,6 +421,7 @@ def free_ride(name):
             "fiveHundredDollarsName": PICKUP_NAMES["FiveHundredCoins"]}
     objects.append(obj("Pick-ups", components=[comp], children=children))
     objects += ambient_calls(look)
+    dressing.dress_free_ride(name, objects)
     objects += play_objects("FreeRide", "freeRoamMode", "day")
     objects.append(template("UI/InGameUI"))
     write(f"scenes/{name}_FreeRide.json", {"objects": objects})
