@@ -26,6 +26,7 @@ struct HighwayRun {
     explicit HighwayRun(int scheme, int vehicle = 0, const char* scene = "Town_Highway") {
         w.prefs().set_int("ControllerType", scheme);
         w.prefs().set_int("CarIndex", vehicle);
+        w.prefs().set_int("OwnedCarIndex" + std::to_string(vehicle), 1);  // bought
         w.prefs().set_string("SceneIndex", scene);
         EXPECT_TRUE(w.load_scene(scene));
         w.step_seconds(1);  // spawned, and the loading cover has opened
