@@ -2,6 +2,8 @@
 // same calls on the same frames; and a recorded run replays to the same dump.
 #include "app/record.hpp"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,7 +28,9 @@ using test::TestWorld;
 struct TempDir {
     fs::path path =
         fs::temp_directory_path() /
-        cat("vw-record-", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The process in the name: two test runs on one machine must not share a folder.
+        cat("vw-record-", getpid(), "-",
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TempDir() {
         fs::remove_all(path);
         fs::create_directories(path);
