@@ -213,9 +213,9 @@ void Renderer::redraw() {
 bool Renderer::picture_unchanged() {
     Passes& p = *passes_;
     if (!p.lists.cameras.empty() || shot_ == Shot::pending || !ui_only_ ||
-        !p.ui.same_as_drawn(ui_, width_, height_) || held_frames_ >= kMaxHeldFrames)
+        !p.ui.same_as_drawn(ui_, width_, height_) ||
+        engine_.time().unscaled_time_us() - held_since_us_ >= kMaxHeldUs)
         return false;
-    ++held_frames_;
     return true;
 }
 
@@ -234,7 +234,7 @@ void Renderer::render() {
         stats_.held = true;
         return;
     }
-    held_frames_ = 0;
+    held_since_us_ = engine_.time().unscaled_time_us();
     ui_only_ = passes_->lists.cameras.empty() && ui_;
     PassClock& clock = passes_->clock;
     passes_->wait_for_last_frame();

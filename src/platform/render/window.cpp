@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -166,6 +167,21 @@ void Window::toggle_fullscreen() {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
+}
+
+bool Window::wait_for_event(int timeout_ms) {
+    // Looked at every frame's length of time, not slept on in SDL: its wait turns into a
+    // loop of 1 ms polls as soon as a gamepad or sensor is there.
+    constexpr Uint32 kLookEveryMs = 20;
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeout_ms, 0));
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            return true;
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= until) return false;
+        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(until - now, kLookEveryMs)));
+    }
 }
 
 }  // namespace vw

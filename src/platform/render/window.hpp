@@ -30,6 +30,9 @@ class Window {
     void toggle_fullscreen();
     bool fullscreen() const;
     void swap();
+    // Sleeps until the window has an event waiting (input, a resize, an expose) or
+    // `timeout_ms` has passed; whether one is waiting. The event stays queued for pump().
+    bool wait_for_event(int timeout_ms);
 
     SDL_Window* sdl() const { return window_; }
     const std::string& video_driver() const { return driver_; }

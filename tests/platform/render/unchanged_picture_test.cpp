@@ -88,11 +88,11 @@ TEST_F(UnchangedPictureTest, AnIdleMenuIsHeldAndEveryChangeToItIsDrawn) {
         EXPECT_TRUE(held()) << c.what << ", then nothing";
     }
 
-    // Held for a while, then drawn again now and then all the same.
+    // Held for a while, then drawn again now and then all the same: once in 10 s.
     int drawn = 0;
-    for (int i = 0; i < 100; ++i) drawn += held() ? 0 : 1;
+    for (int i = 0; i < 25 * 50; ++i) drawn += held() ? 0 : 1;
     EXPECT_GE(drawn, 2);
-    EXPECT_LE(drawn, 10);
+    EXPECT_LE(drawn, 3);
 
     // A screenshot asked for is drawn.
     Picture p = redraw();
