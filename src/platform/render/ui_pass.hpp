@@ -28,6 +28,12 @@ class UiPass {
 
   private:
     GLuint texture_for(const UiImage& image);
+    // Whether `image` (nullptr: plain colour) covers what is under it wherever it is drawn.
+    bool opaque(const UiImage* image) const;
+    // The list's quads less those hidden under an opaque quad drawn after them, into
+    // kept_indices_ and kept_batches_. A menu is mostly panels over full-window pictures:
+    // on a software rasteriser every pixel drawn and then covered costs a core's time.
+    void keep_visible(const UiDrawList& list);
 
     struct DrawnBatch {
         std::uint32_t image, version, first_index, index_count;  // image: its id, 0 for none
@@ -43,7 +49,15 @@ class UiPass {
     struct Texture {
         GLuint id = 0;
         std::uint32_t version = 0;
+        bool opaque = false;  // every pixel's alpha is full
     };
+    std::vector<std::uint32_t> kept_indices_;
+    std::vector<UiBatch> kept_batches_;
+    struct Cover {
+        UiRect rect;
+        float through;  // the share of what is under it that shows: 0 when opaque
+    };
+    std::vector<Cover> covers_;  // quads met so far, walking from the last one
     GLuint program_ = 0, vao_ = 0, white_ = 0;
     GLint u_proj_ = -1, u_texture_ = -1;
     std::unordered_map<std::uint32_t, Texture> textures_;
