@@ -138,19 +138,31 @@ int run(const Options& o) {
     // A window unless headless; a screenshot draws offscreen even then (no window shown).
     // Opened before anything else, so that a machine without one hears only that.
     std::unique_ptr<Window> window;
+    std::unique_ptr<Host> made;
     if (!o.headless || !o.screenshot.empty()) {
         WindowOptions wo;
         wo.width = o.width;
         wo.height = o.height;
         wo.visible = !o.headless;
         std::string err;
+        if (!Window::can_open(wo, err)) {
+            std::fprintf(stderr, "voltway: %s\n", err.c_str());
+            return 1;
+        }
+        // The rest of the game (profile, sound device, services) is made while the window
+        // and its GL context open: each takes a good share of the start-up, and neither
+        // needs the other.
+        std::thread maker([&] { made = std::make_unique<Host>(ho); });
         window = Window::open(wo, err);
+        maker.join();
         if (!window) {
             std::fprintf(stderr, "voltway: %s\n", err.c_str());
             return 1;
         }
+    } else {
+        made = std::make_unique<Host>(ho);
     }
-    Host host(ho);
+    Host& host = *made;
     Engine& engine = host.engine();
     std::unique_ptr<Display> display;
     if (window) {

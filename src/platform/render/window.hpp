@@ -21,6 +21,10 @@ class Window {
     // nullptr when no OpenGL ES 3.0 context can be had; `error` is then one line saying
     // what was asked for and what the system offered.
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    // What open() finds out at once, without a library: whether a visible window has a
+    // display to go to (false, with the reason, if not). It also sets the environment
+    // the GL driver reads, so call it before other threads start.
+    static bool can_open(const WindowOptions& options, std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
