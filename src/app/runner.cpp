@@ -36,7 +36,8 @@ using Clock = std::chrono::steady_clock;
 
 // A window whose picture has stayed the same for this many frames in a row (a menu nobody
 // touches) rests: its frames come at kRestingFrame, or at once when input arrives. Its
-// clocks still run, and the first frame that changes the picture brings back the full rate.
+// clocks still run; a change is looked at again a frame later, and two changed frames in a row
+// (an animation) bring back the full rate.
 constexpr int kRestAfterHeldFrames = 25;
 constexpr auto kRestingFrame = std::chrono::milliseconds(100);
 
@@ -295,7 +296,12 @@ int run(const Options& o) {
         }
         Clock::time_point t0 = Clock::now();
         host.step(real_us);
-        held_frames = display && display->renderer().stats().held ? held_frames + 1 : 0;
+        // A change while resting (a countdown's next second) is looked at again one frame
+        // later: the rest goes on if that frame is unchanged, else it is an animation.
+        if (display && display->renderer().stats().held)
+            ++held_frames;
+        else
+            held_frames = held_frames >= kRestAfterHeldFrames ? kRestAfterHeldFrames - 1 : 0;
         if (o.bench)
             frame_us.push_back(
                 std::chrono::duration<double, std::micro>(Clock::now() - t0).count());

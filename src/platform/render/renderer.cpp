@@ -239,12 +239,14 @@ void Renderer::render() {
     PassClock& clock = passes_->clock;
     passes_->wait_for_last_frame();
     clock.start();
-    draw_world();
-    if (ui_) passes_->ui.draw(*ui_, width_, height_);
-    if (ui_only_)
-        passes_->ui.remember(*ui_, width_, height_);
-    else
+    if (ui_only_) {
+        stats_ = {};
+        passes_->ui.draw_alone(*ui_, width_, height_);
+    } else {
+        draw_world();
+        if (ui_) passes_->ui.draw(*ui_, width_, height_);
         passes_->ui.forget_drawn();
+    }
     clock.mark(PassClock::ui);
     if (shot_ == Shot::pending && engine_.time().unscaled_time() + 1e-9 >= shot_at_)
         take_screenshot();

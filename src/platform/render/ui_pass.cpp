@@ -1,6 +1,7 @@
 #include "platform/render/ui_pass.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -26,7 +27,100 @@ bool UiPass::init(std::string& error) {
     return true;
 }
 
+bool UiPass::ensure_picture(int width, int height) {
+    if (picture_fbo_ && picture_w_ == width && picture_h_ == height) return true;
+    if (!picture_tex_) glGenTextures(1, &picture_tex_);
+    if (!picture_fbo_) glGenFramebuffers(1, &picture_fbo_);
+    glBindTexture(GL_TEXTURE_2D, picture_tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, picture_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_tex_, 0);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    picture_w_ = ok ? width : 0;
+    picture_h_ = ok ? height : 0;
+    return ok;
+}
+
+bool UiPass::changed_part(const UiDrawList& list, int width, int height, UiRect& part) const {
+    if (drawn_size_[0] != width || drawn_size_[1] != height || drawn_size_[2] != list.width ||
+        drawn_size_[3] != list.height || list.vertices.size() != drawn_vertices_.size() ||
+        list.indices.size() != drawn_indices_.size() ||
+        list.batches.size() != drawn_batches_.size() || drawn_indices_.empty() ||
+        std::memcmp(list.indices.data(), drawn_indices_.data(),
+                    drawn_indices_.size() * sizeof(std::uint32_t)) != 0)
+        return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto grow = [&](const UiVertex& v) {
+        x0 = std::min(x0, v.x);
+        y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x);
+        y1 = std::max(y1, v.y);
+    };
+    for (std::size_t bi = 0; bi < drawn_batches_.size(); ++bi) {
+        const UiBatch& b = list.batches[bi];
+        const DrawnBatch now = drawn(b), was = drawn_batches_[bi];
+        if (now.first_index != was.first_index || now.index_count != was.index_count) return false;
+        const bool repainted = now.image != was.image || now.version != was.version;
+        // Both the old and the new place of whatever changed are drawn again.
+        for (std::uint32_t i = b.first_index; i < b.first_index + b.index_count; ++i) {
+            const std::uint32_t k = list.indices[i];
+            if (k >= list.vertices.size()) return false;
+            if (repainted ||
+                std::memcmp(&list.vertices[k], &drawn_vertices_[k], sizeof(UiVertex)) != 0) {
+                grow(list.vertices[k]);
+                grow(drawn_vertices_[k]);
+            }
+        }
+    }
+    part = x1 < x0 ? UiRect{} : UiRect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void UiPass::draw_alone(const UiDrawList& list, int width, int height) {
+    UiRect part;
+    const bool partly =
+        picture_w_ == width && picture_h_ == height && changed_part(list, width, height, part);
+    if (!ensure_picture(width, height)) {
+        // No memory for a picture of its own: straight onto the window, all of it.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw(list, width, height);
+        remember(list, width, height);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, picture_fbo_);
+    glViewport(0, 0, width, height);
+    if (partly) {
+        // From the list's pixels to the window's, rounded out by a pixel for the filtering
+        // at the edges; GL counts rows from the bottom.
+        const float sx = list.width > 0 ? float(width) / float(list.width) : 1.0f;
+        const float sy = list.height > 0 ? float(height) / float(list.height) : 1.0f;
+        const int x0 = std::max(0, int(std::floor(part.x * sx)) - 1);
+        const int x1 = std::min(width, int(std::ceil((part.x + part.w) * sx)) + 1);
+        const int y0 = std::max(0, int(std::floor(part.y * sy)) - 1);
+        const int y1 = std::min(height, int(std::ceil((part.y + part.h) * sy)) + 1);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, height - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    draw(list, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    remember(list, width, height);
+}
+
 UiPass::~UiPass() {
+    if (picture_fbo_) glDeleteFramebuffers(1, &picture_fbo_);
+    if (picture_tex_) glDeleteTextures(1, &picture_tex_);
     if (program_) glDeleteProgram(program_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (white_) glDeleteTextures(1, &white_);

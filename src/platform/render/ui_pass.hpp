@@ -17,6 +17,10 @@ class UiPass {
     ~UiPass();
     // `width` x `height`: the pixels drawn to.
     void draw(const UiDrawList& list, int width, int height);
+    // A picture of the UI alone (a menu) onto the window: kept in a picture of its own, of
+    // which only the part that changed since the last draw() of this kind is drawn again
+    // (a countdown's digits), then copied onto the window. Remembers the list as remember().
+    void draw_alone(const UiDrawList& list, int width, int height);
     // Keeps what `list` at that size drew, for same_as_drawn(): only a picture of the UI
     // alone (a menu) is ever held, so only such a frame needs remembering.
     void remember(const UiDrawList& list, int width, int height);
@@ -40,6 +44,12 @@ class UiPass {
         bool operator==(const DrawnBatch&) const = default;
     };
     static DrawnBatch drawn(const UiBatch& batch);
+    // The part of the list's picture (in its own pixels) that differs from the remembered
+    // one; false when the lists differ in their make-up and the whole must be drawn.
+    bool changed_part(const UiDrawList& list, int width, int height, UiRect& part) const;
+    bool ensure_picture(int width, int height);
+    GLuint picture_fbo_ = 0, picture_tex_ = 0;
+    int picture_w_ = 0, picture_h_ = 0;
     // The last draw(), kept to tell an unchanged picture (a menu sitting idle).
     std::vector<UiVertex> drawn_vertices_;
     std::vector<std::uint32_t> drawn_indices_;
