@@ -130,8 +130,16 @@ void TrafficCarController::RandomizeSpeed() {
 }
 
 void TrafficCarController::overlap(Collider& other) {
-    if (traffic_layer_ >= 0 && other.game_object().layer() == traffic_layer_)
-        TrafficPooling::RePositionObjects(game_object());
+    if (traffic_layer_ < 0 || other.game_object().layer() != traffic_layer_) return;
+    // Beside it in another lane, not one that has just jumped ahead out of this same overlap,
+    // nor one the player knocked out of its lane.
+    const Vec3 d = other.transform().position() - transform().position();
+    const auto* driver =
+        other.transform().root().game_object().get_component<TrafficCarController>();
+    const bool both_driving = canControl && (!driver || driver->canControl);
+    TrafficPooling::CountOverlap(
+        engine(), both_driving && std::abs(d.x) > kHalfLane && std::abs(d.z) < kLongest);
+    TrafficPooling::RePositionObjects(game_object());
 }
 
 void TrafficCarController::on_collision_enter(const Collision& collision) {

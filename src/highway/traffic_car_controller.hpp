@@ -25,6 +25,10 @@ class TrafficCarController : public Component {
     static constexpr float kSpeedPeriod = 5;    // seconds between re-drawn limits
     static constexpr float kNightBrakeLight = 0.35f;
     static constexpr float kBlinkerOn = 3;  // hazard blinker intensity at its peak
+    // Traffic this far apart sideways, m, is in another lane (half the lane spacing).
+    static constexpr float kHalfLane = 1.1f;
+    // Longer than any traffic vehicle with its overlap trigger, m.
+    static constexpr float kLongest = 12;
 
     float dist = 0;  // own z − the player's z, every physics step
     Ref<GameObject> player;

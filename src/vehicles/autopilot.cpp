@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "highway/traffic_pooling.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/input/input.hpp"
@@ -33,6 +34,7 @@ VW_COMPONENT(Autopilot) {
     t.field("runsAbandoned", &A::runsAbandoned);
     t.field("lastRunCoins", &A::lastRunCoins);
     t.field("lastRunNearMisses", &A::lastRunNearMisses);
+    t.field("trafficNeighbourJumps", &A::trafficNeighbourJumps);
     t.field("steerAxis", &A::steerAxis);
     t.field("throttleAxis", &A::throttleAxis);
     t.field("cruiseAltitude", &A::cruiseAltitude);
@@ -79,6 +81,8 @@ bool Autopilot::find_vehicle() {
     GameObject* v = e.find_with_tag("Player");
     if (!v) return false;
     vehicle_ = Ref<GameObject>(v);
+    jumps_before_ += jumps_now_;
+    jumps_now_ = 0;
     car_ = Ref<CarController>(v->get_component<CarController>());
     body_ = Ref<Rigidbody>(v->get_component<Rigidbody>());
     const TypeInfo* run = registry().find("PlayerHandler");
@@ -233,6 +237,7 @@ void Autopilot::update() {
         chase();
         return;
     }
+    count_traffic_jumps();
     const Vec3 p = vehicle_->transform().position();
     const Vec3 v = body_->velocity();
     const float speed = car_->speed;
@@ -255,6 +260,12 @@ void Autopilot::update() {
     else if (speed < minimumSpeed)
         throttle = 1;
     drive(steer, throttle);
+}
+
+void Autopilot::count_traffic_jumps() {
+    if (TrafficPooling* pool = TrafficPooling::Instance(engine()))
+        jumps_now_ = pool->neighbourRePlacements;
+    trafficNeighbourJumps = jumps_before_ + jumps_now_;
 }
 
 void Autopilot::drive(float steer, float throttle) {

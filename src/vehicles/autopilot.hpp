@@ -61,6 +61,9 @@ class Autopilot : public Component {
     int runsAbandoned = 0;  // arena matches restarted after it could not move for long
     int lastRunCoins = 0;
     int lastRunNearMisses = 0;
+    // Traffic that jumped ahead because a vehicle in the next lane overlapped it, over every
+    // highway run of the session.
+    int trafficNeighbourJumps = 0;
     float steerAxis = 0;
     float throttleAxis = 0;
 
@@ -108,6 +111,10 @@ class Autopilot : public Component {
     bool floor_at(Vec3 at) const;
     void restart_run();
 
+    void count_traffic_jumps();
+
+    int jumps_before_ = 0;  // neighbour jumps of the runs before this one
+    int jumps_now_ = 0;     // and of this run so far
     Ref<GameObject> vehicle_;
     Ref<CarController> car_;
     Ref<Rigidbody> body_;

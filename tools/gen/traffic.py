@@ -8,6 +8,13 @@ TRAVEL = 0.2
 # springs carry it: the wheel is compressed past its rest point and presses on the road.
 GROUND_GAP = 0.04
 
+# Lanes lie this far apart (the maps' lane markers). Every vehicle, and the trigger with which
+# it notices traffic overlapping it in its own lane, stays inside its own lane: a wider bus
+# touched the vehicle beside it and both jumped ahead, vanishing from beside the player.
+LANE = 2.2
+SIDE_GAP = 0.1  # at least this between vehicles, triggers included, side by side in two lanes
+MAX_WIDTH = LANE - SIDE_GAP
+
 KINDS = {
     # name: length, width, body height, cabin (height, length, offset), mass, limit, colour, axles
     "Hatchback": (3.9, 1.75, 0.7, (0.6, 2.0, -0.3), 1000, 50, "#e8e8e8", 2),
@@ -24,7 +31,19 @@ def wheel_positions(length, width, axles):
     return [(sx * (width / 2 - 0.1), z) for z in zs for sx in (-1, 1)]
 
 
+def body_width(width):
+    return min(width, MAX_WIDTH)
+
+
+def trigger_width(width):
+    # Its own width and a little, but never so wide that it meets the widest vehicle (or
+    # trigger) in the next lane.
+    widest = max(body_width(k[1]) for k in KINDS.values())
+    return min(width + 0.2, 2 * (LANE - SIDE_GAP - widest / 2))
+
+
 def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
+    width = body_width(width)
     wheel_y = -0.3
     origin_y = -wheel_y + WHEEL_RADIUS + GROUND_GAP  # height of the origin above the road
     clearance = 0.25 - origin_y  # body bottom, local
@@ -69,7 +88,7 @@ def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
                                   "intensity": 0}]))
     # Raised off the road so that it meets other vehicles only.
     children.append(obj("Overlap", (0, 0, 0), [
-        box_collider((width + 0.2, top - clearance - 0.2, length + 0.6),
+        box_collider((round(trigger_width(width), 3), top - clearance - 0.2, length + 0.6),
                      (0, (top + clearance) / 2 + 0.1, 0), trigger=True)], layer="TrafficCar"))
     return {
         "name": name,
