@@ -93,6 +93,8 @@ class Autopilot : public Component {
     // Traffic alongside in a neighbouring lane.
     bool passing_traffic(float x, float z, float y) const;
     float blocked_distance(float x, float from_z, float length, float y) const;
+    // Metres to the nearest oil patch ahead in the lane at `x` (`length` when none).
+    float oil_distance(float x, float from_z, float length) const;
     int nearest_lane(float x) const;
     int choose_lane(float x, float y, float z, float ahead, bool low_charge);
     bool pickup_lane(float y, float z, bool low_charge, int& lane);
@@ -127,6 +129,7 @@ class Autopilot : public Component {
     double target_since_ = 0;
     int pickups_at_landing_ = 0;
     std::vector<GameObject*> scratch_;
+    std::vector<Ref<GameObject>> oil_;  // the scene's oil patches, which move with the road
     std::vector<float> scene_lanes_;
     int traffic_mask_ = 0;
     bool run_over_ = false;
