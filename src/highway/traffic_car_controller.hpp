@@ -54,6 +54,11 @@ class TrafficCarController : public Component {
     void on_trigger_stay(Collider& other) override { overlap(other); }
     void on_collision_enter(const Collision& collision) override;
 
+    // Whether the vehicle was already re-placed for an overlap in this physics step: the
+    // step's other reports (its trigger and its body each meet the other vehicle's) were
+    // measured where it no longer is.
+    bool replaced_this_step() const { return replaced_at_ == steps_; }
+
   private:
     void update_signal_lights();
     void set_wheels(float motor, float brake_torque);
@@ -61,6 +66,8 @@ class TrafficCarController : public Component {
     void collect_lights();
 
     int traffic_layer_ = -1;
+    long long steps_ = 0;         // physics steps run
+    long long replaced_at_ = -1;  // the step of the last overlap re-placement
 };
 
 }  // namespace vw

@@ -1,6 +1,6 @@
 // Traffic of a shipped highway map keeps to its lanes: a vehicle beside another in the next
 // lane never counts as overlapping it (the pair would jump ahead and vanish from beside the
-// player), while two in one lane still part. Vehicles put in a new place fade in, and the
+// player), while two in one lane still part, each jumping once. Vehicles put in a new place fade in, and the
 // autopilot's run through traffic sees no vehicle jump for its neighbour.
 #include <gtest/gtest.h>
 
@@ -92,6 +92,9 @@ TEST(TrafficLanes, TwoVehiclesInOneLaneStillPart) {
     EXPECT_EQ(h.pool->neighbourRePlacements, 0);
     const float gap = std::abs(bus.transform().position().z - hatch.transform().position().z);
     EXPECT_GE(gap, 40.0f) << "one of them moved on ahead";
+    // Once each, however many of the pair's trigger and body reports came in that step.
+    for (GameObject* car : {&bus, &hatch})
+        EXPECT_LE(car->transform().position().z - z, 2 + 499 + 5.0f);
 }
 
 TEST(TrafficLanes, AVehiclePutAheadFadesIn) {
