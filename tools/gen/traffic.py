@@ -43,6 +43,8 @@ def trigger_width(width):
 
 
 def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
+    # The wheels keep the model's track (tools/art); only the body is held inside the lane.
+    track_width = width
     width = body_width(width)
     wheel_y = -0.3
     origin_y = -wheel_y + WHEEL_RADIUS + GROUND_GAP  # height of the origin above the road
@@ -58,7 +60,7 @@ def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
         parts.append(part("box", (width + 0.02, 0.5, length - 1.0),
                           (0, clearance + body_h - 0.45, -0.3), glass))
     top = clearance + body_h + max(cab_h, 0)
-    for (x, z) in wheel_positions(length, width, axles):
+    for (x, z) in wheel_positions(length, track_width, axles):
         parts.append(part("cylinder", (0.66, 0.26, 0.66), (x, wheel_y, z), "#161616",
                           rotation=(0, 0, 90)))
     lamp_y = clearance + min(0.45, body_h * 0.5)
@@ -68,7 +70,7 @@ def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
         parts.append(part("box", (0.34, 0.14, 0.04), (sx * (width / 2 - 0.3), lamp_y, -length / 2),
                           "#ff2020", emission="#a00000"))
     children = [obj("CoM", (0, -0.2, 0))]
-    for i, (x, z) in enumerate(wheel_positions(length, width, axles)):
+    for i, (x, z) in enumerate(wheel_positions(length, track_width, axles)):
         children.append(obj(f"Wheel {i}", (x, wheel_y, z), [{
             "type": "WheelCollider", "radius": WHEEL_RADIUS, "suspension_distance": TRAVEL,
             "mass": 20 + mass / 200,
