@@ -84,7 +84,8 @@ start() {
     run "$@" &
 }
 for s in "${scenes[@]}"; do
-    start "$s" "$bin" --scene "$s" --autopilot --wander 1 --seconds "$seconds"
+    start "$s" "$bin" --scene "$s" --autopilot --wander 1 --seconds "$seconds" \
+        --dump "$out/$s.dump.json"
 done
 start menu_loop "$bin" --input "$out/menu_loop.json" --seconds "$seconds" \
     --pref OwnedModeIndex2=1 --pref OwnedModeIndex3=1 --pref OwnedCarIndex14=1
@@ -103,14 +104,23 @@ rest = sys.argv[3:]
 cut = rest.index("--")
 names, skipped = rest[:cut], rest[cut + 1:]
 cols = ["run", "game s", "frames", "warm MB", "peak MB", "final MB", "growth %", "errors",
-        "NaN bodies", "falls", "scene loads", "result"]
+        "NaN bodies", "falls", "scene loads", "jumps", "result"]
+# Traffic that jumped ahead because a vehicle in the next lane overlapped it, over the
+# autopilot's highway runs (vehicles keep to their lanes, so this should stay 0).
+def jumps(name):
+    path = out / f"{name}.dump.json"
+    if not path.exists(): return ""
+    for o in json.loads(path.read_text()).get("objects", []):
+        pilot = o.get("components", {}).get("Autopilot")
+        if pilot and name.endswith("_Highway"): return pilot.get("trafficNeighbourJumps", "")
+    return ""
 rows, failed = [], False
 for n in names:
     status = int((out / f"{n}.status").read_text().strip() or 1)
     lines = [l for l in (out / f"{n}.out").read_text().splitlines() if l.startswith("{")]
     soak = next((json.loads(l)["soak"] for l in reversed(lines) if '"soak"' in l), None)
     if soak is None:
-        rows.append([n] + [""] * 10 + [f"FAILED: no report (exit {status})"])
+        rows.append([n] + [""] * 11 + [f"FAILED: no report (exit {status})"])
         failed = True
         continue
     why = []
@@ -127,9 +137,10 @@ for n in names:
     rows.append([n, f"{soak['frames'] / 50:.0f}", soak["frames"], f"{soak['warm_rss_mb']:.1f}",
                  f"{soak['peak_rss_mb']:.1f}", f"{soak['final_rss_mb']:.1f}",
                  f"{soak['growth_pct']:.2f}", soak["errors"], soak["nonfinite_bodies"],
-                 soak.get("falls", 0), soak["scene_changes"], "FAILED: " + ", ".join(why) if why else "ok"])
+                 soak.get("falls", 0), soak["scene_changes"], jumps(n),
+                 "FAILED: " + ", ".join(why) if why else "ok"])
 for n in skipped:
-    rows.append([n] + [""] * 10 + ["skipped: not in data/scenes yet"])
+    rows.append([n] + [""] * 11 + ["skipped: not in data/scenes yet"])
 w = [max(len(str(r[i])) for r in rows + [cols]) for i in range(len(cols))]
 print()
 print("  ".join(str(c).ljust(w[i]) for i, c in enumerate(cols)))

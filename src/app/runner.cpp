@@ -331,6 +331,8 @@ int run(const Options& o) {
         std::fprintf(stderr, "voltway: %s\n", display->renderer().screenshot_error().c_str());
         status = 1;
     }
+    // Measured before the dump, whose text is no part of the run's memory.
+    const std::string soak_report = soak ? soak->report(host) : std::string();
     if (!o.dump.empty()) {
         std::string err;
         if (!write_dump(host, o.dump, err)) {
@@ -341,7 +343,7 @@ int run(const Options& o) {
     if (o.bench)
         print_bench(frame_us, (host.physics().step_times().total_ns - physics_ns_before) / 1000.0);
     if (monkey) std::printf("%s\n", monkey->summary().c_str());
-    if (soak) std::printf("%s\n", soak->report(host).c_str());  // the last line, for tools
+    if (soak) std::printf("%s\n", soak_report.c_str());  // the last line, for tools
     std::fflush(stdout);
     return status;
 }

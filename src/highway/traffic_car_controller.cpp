@@ -74,6 +74,7 @@ void TrafficCarController::collect_lights() {
 }
 
 void TrafficCarController::fixed_update() {
+    ++steps_;
     update_signal_lights();
     Rigidbody* body = game_object().get_component<Rigidbody>();
     if (!body) return;
@@ -130,8 +131,21 @@ void TrafficCarController::RandomizeSpeed() {
 }
 
 void TrafficCarController::overlap(Collider& other) {
-    if (traffic_layer_ >= 0 && other.game_object().layer() == traffic_layer_)
-        TrafficPooling::RePositionObjects(game_object());
+    if (traffic_layer_ < 0 || other.game_object().layer() != traffic_layer_) return;
+    if (replaced_this_step()) return;
+    // Beside it in another lane, not one that has just jumped ahead out of this same overlap,
+    // nor one the player knocked out of its lane.
+    const Vec3 d = other.transform().position() - transform().position();
+    const auto* driver =
+        other.transform().root().game_object().get_component<TrafficCarController>();
+    const bool both_driving = canControl && (!driver || driver->canControl);
+    // One that already jumped in this step is no longer where the overlap was measured.
+    const bool other_in_place = !driver || !driver->replaced_this_step();
+    TrafficPooling::CountOverlap(engine(), both_driving && other_in_place &&
+                                               std::abs(d.x) > kHalfLane &&
+                                               std::abs(d.z) < kLongest);
+    TrafficPooling::RePositionObjects(game_object());
+    replaced_at_ = steps_;
 }
 
 void TrafficCarController::on_collision_enter(const Collision& collision) {

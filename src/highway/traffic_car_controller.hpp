@@ -25,6 +25,10 @@ class TrafficCarController : public Component {
     static constexpr float kSpeedPeriod = 5;    // seconds between re-drawn limits
     static constexpr float kNightBrakeLight = 0.35f;
     static constexpr float kBlinkerOn = 3;  // hazard blinker intensity at its peak
+    // Traffic this far apart sideways, m, is in another lane (half the lane spacing).
+    static constexpr float kHalfLane = 1.1f;
+    // Longer than any traffic vehicle with its overlap trigger, m.
+    static constexpr float kLongest = 12;
 
     float dist = 0;  // own z − the player's z, every physics step
     Ref<GameObject> player;
@@ -50,6 +54,11 @@ class TrafficCarController : public Component {
     void on_trigger_stay(Collider& other) override { overlap(other); }
     void on_collision_enter(const Collision& collision) override;
 
+    // Whether the vehicle was already re-placed for an overlap in this physics step: the
+    // step's other reports (its trigger and its body each meet the other vehicle's) were
+    // measured where it no longer is.
+    bool replaced_this_step() const { return replaced_at_ == steps_; }
+
   private:
     void update_signal_lights();
     void set_wheels(float motor, float brake_torque);
@@ -57,6 +66,8 @@ class TrafficCarController : public Component {
     void collect_lights();
 
     int traffic_layer_ = -1;
+    long long steps_ = 0;         // physics steps run
+    long long replaced_at_ = -1;  // the step of the last overlap re-placement
 };
 
 }  // namespace vw

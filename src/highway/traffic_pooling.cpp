@@ -5,6 +5,7 @@
 #include "platform/core/singleton.hpp"
 #include "platform/core/text.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/render/mesh_renderer.hpp"
 
 namespace vw {
 
@@ -18,6 +19,9 @@ VW_COMPONENT(TrafficPooling) {
     t.field("distance", &P::distance);
     t.field("poolableCount", &P::poolableCount);
     t.field("pooledObjects", &P::pooledObjects);
+    t.field("fadeSeconds", &P::fadeSeconds);
+    t.field("overlapRePlacements", &P::overlapRePlacements);
+    t.field("neighbourRePlacements", &P::neighbourRePlacements);
     t.op("Initializing", &P::Initializing);
     t.op("AnimateObjects", &P::AnimateObjects);
 }
@@ -62,6 +66,7 @@ void TrafficPooling::Initializing() {
     }
     pooledObjects.clear();
     pooledObjects.reserve(trafficCars.size());
+    shown_for_.assign(trafficCars.size(), 0.0f);
     const float player_z = player->transform().position().z;
     for (const Prefab& prefab : trafficCars) {
         GameObject* car = e.instantiate(prefab);
@@ -76,11 +81,39 @@ void TrafficPooling::Initializing() {
         const float z = player_z + static_cast<float>(e.random().range(kFirstMin, kFirstMax));
         t.set_position({x, t.position().y, z});
         lock(*car);
+        fade_in(*car);
     }
 }
 
 void TrafficPooling::update() {
-    if (player) AnimateObjects();
+    if (!player) return;
+    AnimateObjects();
+    fade_step(engine().time().delta_time());
+}
+
+void TrafficPooling::fade_in(const GameObject& vehicle) {
+    for (std::size_t i = 0; i < pooledObjects.size() && i < shown_for_.size(); ++i)
+        if (pooledObjects[i].get() == &vehicle) shown_for_[i] = 0;
+}
+
+void TrafficPooling::fade_step(float dt) {
+    for (std::size_t i = 0; i < pooledObjects.size() && i < shown_for_.size(); ++i) {
+        if (shown_for_[i] > fadeSeconds) continue;
+        GameObject* car = pooledObjects[i].get();
+        MeshRenderer* mesh = car ? car->get_component<MeshRenderer>() : nullptr;
+        shown_for_[i] += dt;
+        if (!mesh) continue;
+        const float shown = fadeSeconds > 0 ? clamp01(shown_for_[i] / fadeSeconds) : 1.0f;
+        // Fully shown is exactly opaque again, so the vehicle draws with the solid ones.
+        mesh->material.color.a = shown;
+    }
+}
+
+void TrafficPooling::CountOverlap(Engine& engine, bool other_lane) {
+    TrafficPooling* pool = Instance(engine);
+    if (!pool) return;
+    ++pool->overlapRePlacements;
+    if (other_lane) ++pool->neighbourRePlacements;
 }
 
 void TrafficPooling::AnimateObjects() {
@@ -99,6 +132,7 @@ void TrafficPooling::AnimateObjects() {
         // The velocity stays: a recycled vehicle drives on at the speed it had.
         t.set_position_and_rotation({x, c.y, z}, Quat::identity());
         lock(*car);
+        fade_in(*car);
     }
 }
 
@@ -113,6 +147,7 @@ void TrafficPooling::RePositionObjects(GameObject& vehicle) {
             e.random().range(0, static_cast<int>(lanes.size()) - 1))];
     const float z = c.z + static_cast<float>(e.random().range(kOverlapMin, kOverlapMax));
     t.set_position_and_rotation({x, c.y, z}, Quat::identity());
+    if (TrafficPooling* pool = Instance(e)) pool->fade_in(vehicle);
 }
 
 }  // namespace vw

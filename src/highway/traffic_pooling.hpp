@@ -40,6 +40,13 @@ class TrafficPooling : public Component {
     float distance = 10;
     int poolableCount = 5;
     std::vector<Ref<GameObject>> pooledObjects;
+    // A vehicle put in a new place fades in over this long, seconds, so one placed inside
+    // the clear view ahead does not pop up out of nothing.
+    float fadeSeconds = 0.8f;
+    // Re-placements after an overlap with other traffic, and how many of them were set off
+    // by a vehicle in another lane (which should never happen: each keeps to its lane).
+    int overlapRePlacements = 0;
+    int neighbourRePlacements = 0;
 
     // The lane table of the scene's pool (empty when there is none).
     static const std::vector<float>& poss(Engine& engine);
@@ -49,12 +56,18 @@ class TrafficPooling : public Component {
     void AnimateObjects();
     // Moves a vehicle that overlaps other traffic 50..499 ahead of itself, in a random lane.
     static void RePositionObjects(GameObject& vehicle);
+    // Counts an overlap re-placement; `other_lane`: the other vehicle was in another lane.
+    static void CountOverlap(Engine& engine, bool other_lane);
 
     void update() override;
 
   private:
     float random_lane();
     static void lock(GameObject& vehicle);
+    void fade_in(const GameObject& vehicle);
+    void fade_step(float dt);
+
+    std::vector<float> shown_for_;  // seconds since each pooled vehicle was last placed
 };
 
 }  // namespace vw

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "highway/oil.hpp"
+#include "highway/traffic_pooling.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/input/input.hpp"
@@ -33,6 +35,7 @@ VW_COMPONENT(Autopilot) {
     t.field("runsAbandoned", &A::runsAbandoned);
     t.field("lastRunCoins", &A::lastRunCoins);
     t.field("lastRunNearMisses", &A::lastRunNearMisses);
+    t.field("trafficNeighbourJumps", &A::trafficNeighbourJumps);
     t.field("steerAxis", &A::steerAxis);
     t.field("throttleAxis", &A::throttleAxis);
     t.field("cruiseAltitude", &A::cruiseAltitude);
@@ -61,6 +64,10 @@ constexpr float kNoseRoom = 5;
 // Steering axis while traffic is alongside: the vehicle runs straight past it rather than
 // swinging its tail into it.
 constexpr float kPassingSteer = 0.1f;
+// An oil patch is a lane wide and 4.5 m long: a lane whose centre is nearer its middle than
+// this, metres, runs over it.
+constexpr float kOilReach = 2.0f;
+constexpr float kOilHalfLength = 2.25f;
 constexpr float kEndPanelFallback = 3.25f;  // seconds from game over to the end panel
 constexpr const char* kCoinTags[] = {"FiveHundredCoins", "HundredCoins", "FiftyCoins",
                                      "TwentyFiveCoins"};
@@ -79,6 +86,8 @@ bool Autopilot::find_vehicle() {
     GameObject* v = e.find_with_tag("Player");
     if (!v) return false;
     vehicle_ = Ref<GameObject>(v);
+    jumps_before_ += jumps_now_;
+    jumps_now_ = 0;
     car_ = Ref<CarController>(v->get_component<CarController>());
     body_ = Ref<Rigidbody>(v->get_component<Rigidbody>());
     const TypeInfo* run = registry().find("PlayerHandler");
@@ -94,6 +103,10 @@ bool Autopilot::find_vehicle() {
     run_over_ = false;
     end_seen_at_ = -1;
     read_lanes();
+    std::vector<Oil*> oil;
+    e.find_objects_of_type(oil);
+    oil_.clear();
+    for (Oil* patch : oil) oil_.emplace_back(&patch->game_object());
     arena_ = e.find("Arena Handler") != nullptr;
     arena_cars_.clear();
     arenaTarget.clear();
@@ -118,8 +131,23 @@ float Autopilot::blocked_distance(float x, float from_z, float length, float y) 
     if (!world) return length;
     RaycastHit hit;
     LayerMask mask{static_cast<std::uint32_t>(traffic_mask_)};
-    if (world->raycast({x, y, from_z}, Vec3::forward(), length, mask, hit)) return hit.distance;
-    return length;
+    const float oil = oil_distance(x, from_z, length);
+    if (world->raycast({x, y, from_z}, Vec3::forward(), length, mask, hit))
+        return std::min(hit.distance, oil);
+    return oil;
+}
+
+float Autopilot::oil_distance(float x, float from_z, float length) const {
+    float nearest = length;
+    for (const Ref<GameObject>& patch : oil_) {
+        const GameObject* o = patch.get();
+        if (!o || !o->active_in_hierarchy()) continue;
+        const Vec3 p = o->transform().position();
+        if (std::abs(p.x - x) >= kOilReach) continue;
+        const float to = p.z - kOilHalfLength - from_z;
+        if (to + 2 * kOilHalfLength >= 0 && to < nearest) nearest = std::max(to, 0.0f);
+    }
+    return nearest;
 }
 
 bool Autopilot::lane_clear(float x, float from_z, float length, float y) const {
@@ -233,6 +261,7 @@ void Autopilot::update() {
         chase();
         return;
     }
+    count_traffic_jumps();
     const Vec3 p = vehicle_->transform().position();
     const Vec3 v = body_->velocity();
     const float speed = car_->speed;
@@ -255,6 +284,12 @@ void Autopilot::update() {
     else if (speed < minimumSpeed)
         throttle = 1;
     drive(steer, throttle);
+}
+
+void Autopilot::count_traffic_jumps() {
+    if (TrafficPooling* pool = TrafficPooling::Instance(engine()))
+        jumps_now_ = pool->neighbourRePlacements;
+    trafficNeighbourJumps = jumps_before_ + jumps_now_;
 }
 
 void Autopilot::drive(float steer, float throttle) {

@@ -63,6 +63,9 @@ class Autopilot : public Component {
     int runsAbandoned = 0;  // arena matches restarted after it could not move for long
     int lastRunCoins = 0;
     int lastRunNearMisses = 0;
+    // Traffic that jumped ahead because a vehicle in the next lane overlapped it, over every
+    // highway run of the session.
+    int trafficNeighbourJumps = 0;
     float steerAxis = 0;
     float throttleAxis = 0;
 
@@ -92,6 +95,8 @@ class Autopilot : public Component {
     // Traffic alongside in a neighbouring lane.
     bool passing_traffic(float x, float z, float y) const;
     float blocked_distance(float x, float from_z, float length, float y) const;
+    // Metres to the nearest oil patch ahead in the lane at `x` (`length` when none).
+    float oil_distance(float x, float from_z, float length) const;
     int nearest_lane(float x) const;
     int choose_lane(float x, float y, float z, float ahead, bool low_charge);
     bool pickup_lane(float y, float z, bool low_charge, int& lane);
@@ -111,6 +116,10 @@ class Autopilot : public Component {
     bool floor_at(Vec3 at) const;
     void restart_run();
 
+    void count_traffic_jumps();
+
+    int jumps_before_ = 0;  // neighbour jumps of the runs before this one
+    int jumps_now_ = 0;     // and of this run so far
     Ref<GameObject> vehicle_;
     Ref<CarController> car_;
     Ref<Rigidbody> body_;
@@ -123,6 +132,7 @@ class Autopilot : public Component {
     double target_since_ = 0;
     int pickups_at_landing_ = 0;
     std::vector<GameObject*> scratch_;
+    std::vector<Ref<GameObject>> oil_;  // the scene's oil patches, which move with the road
     std::vector<float> scene_lanes_;
     int traffic_mask_ = 0;
     bool run_over_ = false;

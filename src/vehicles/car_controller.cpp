@@ -84,6 +84,7 @@ VW_COMPONENT(CarController) {
     t.field("minimumSpeedForHighwayMode", &CarController::minimumSpeedForHighwayMode);
     t.field("maximumSideLimit", &CarController::maximumSideLimit);
     t.field("XRange", &CarController::XRange);
+    t.field("yawDamping", &CarController::yawDamping);
     t.field("lowBattery", &CarController::lowBattery);
     t.field("gasPedalUI", &CarController::gasPedalUI);
     t.field("brakePedalUI", &CarController::brakePedalUI);
@@ -203,12 +204,14 @@ void CarController::fixed_update() {
     if (canControl) {
         engine_step();
         if (highwayMode) highway_behaviour();
+        lane_push();
     } else {
         idle_step();
     }
 }
 
 void CarController::idle_step() {
+    lane_axis_ = 0;
     for (WheelCollider* w : {FrontLeftWheelCollider.get(), FrontRightWheelCollider.get(),
                              RearLeftWheelCollider.get(), RearRightWheelCollider.get()}) {
         if (!w) continue;

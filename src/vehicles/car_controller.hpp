@@ -115,7 +115,11 @@ class CarController : public Component {
     float minimumSpeedForHighwayMode = 20;
     float maximumSideLimit = 2.5f;  // half-width of the band the vehicle is held in, m
     float XRange = 2.5f;            // half-width of the band lane changes push within, m
-    bool lowBattery = false;        // torque held at 50
+    // How fast the straightening takes the yaw rate away, 1/s. Steering back by the heading
+    // error alone leaves the turn-back undamped at speed, where the tyres' own yaw damping
+    // (it falls as 1/speed) is small: a short tap then swings the car past straight.
+    float yawDamping = 4;
+    bool lowBattery = false;  // torque held at 50
 
     // ---- on-screen controls (taken from the in-game display)
     Ref<DriveButton> gasPedalUI;
@@ -156,6 +160,7 @@ class CarController : public Component {
     void steer_front(float angle);
     void skid_sound();
     void lane_change(float axis);
+    void lane_push();
     void braking();
     void differential();
     void anti_roll();
@@ -185,6 +190,9 @@ class CarController : public Component {
     bool started_ = false;
     bool highway_scene_ = false;  // the scene's spawner runs a highway game
     float keyboard_steer_ = 0;    // the "Horizontal" axis, eased in
+    // The lane-change axis of the last input step. It pushes in every physics step, so the
+    // push per second does not depend on how many steps a frame runs.
+    float lane_axis_ = 0;
 };
 
 }  // namespace vw

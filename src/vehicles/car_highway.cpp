@@ -31,9 +31,13 @@ bool CarController::highway_scene() const {
 }
 
 void CarController::lane_change(float axis) {
-    if (!highway_scene_) return;
+    lane_axis_ = highway_scene_ ? axis : 0.0f;
+}
+
+void CarController::lane_push() {
     Rigidbody* body = rigid.get();
-    if (!body) return;
+    const float axis = lane_axis_;
+    if (!body || axis == 0) return;
     const float x = transform().position().x;
     if (axis > 0 && x < XRange)
         body->add_force(Vec3::right() * std::clamp(axis * kLanePush, 0.0f, XRange),
@@ -49,10 +53,14 @@ void CarController::highway_behaviour() {
     // Turned slightly left reads as a small negative error (exactly straight is 0, not -360).
     center = yaw <= 180 ? yaw : yaw - 360;
     steer_front(std::clamp(steerAngle * steerInput, -steerAngle, steerAngle) - center);
+    // The yaw damper: without it the heading error alone steers the car back, and at speed
+    // it swings through straight and on into a weave.
+    Rigidbody& body = *rigid;
+    body.add_torque(Vec3::up() * (-yawDamping * body.angular_velocity().y),
+                    ForceMode::Acceleration);
 
     const Vec3 p = t.position();
     const float pull = clamp01(engine().time().delta_time() * kSideReturn);
-    Rigidbody& body = *rigid;
     if (p.x > maximumSideLimit && p.x < kFarOffRoad) {
         // Past the right limit only steering back left is let through.
         const float back = std::clamp(steerInput, -1.0f, 0.0f);

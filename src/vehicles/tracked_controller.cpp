@@ -24,6 +24,8 @@ VW_COMPONENT(TrackedController) {
     t.field("autoFindButtons", &T::autoFindButtons);
     t.field("gyroTiltMultiplier", &T::gyroTiltMultiplier);
     t.field("lowBattery", &T::lowBattery);
+    t.field("highwayMode", &T::highwayMode);
+    t.field("straightenAngle", &T::straightenAngle);
     t.field("engineTorque", &T::engineTorque);
     t.field("lowBatteryTorque", &T::lowBatteryTorque);
     t.field("brake", &T::brake);
@@ -124,6 +126,12 @@ void TrackedController::drive_track(const std::vector<Ref<WheelCollider>>& wheel
     }
 }
 
+// Degrees the hull points right of +z (left is negative).
+float TrackedController::heading_error() const {
+    const float yaw = transform().euler_angles().y;
+    return yaw <= 180 ? yaw : yaw - 360;
+}
+
 void TrackedController::fixed_update() {
     Rigidbody* body = rigid.get();
     if (!started_ || !body) return;
@@ -136,7 +144,8 @@ void TrackedController::fixed_update() {
     } else {
         // Throttle moves both tracks; steering speeds one up and slows the other. Reversing,
         // the tracks swap roles so the hull turns the way the driver steers.
-        const float steer = forward < -0.5f && motorInput < 0 ? -steerInput : steerInput;
+        float steer = forward < -0.5f && motorInput < 0 ? -steerInput : steerInput;
+        if (highwayMode) steer = std::clamp(steer - heading_error() / straightenAngle, -1.0f, 1.0f);
         leftTrackInput = std::clamp(motorInput + steer, -1.0f, 1.0f);
         rightTrackInput = std::clamp(motorInput - steer, -1.0f, 1.0f);
     }

@@ -29,6 +29,10 @@ class TrackedController : public Component {
     bool autoFindButtons = true;
     float gyroTiltMultiplier = 2;  // steering input per g of sideways tilt
     bool lowBattery = false;       // torque held at lowBatteryTorque
+    // Highway runs (written by the spawner): the hull steers itself back to +z, by
+    // straightenAngle degrees of heading error for full steer.
+    bool highwayMode = false;
+    float straightenAngle = 15;
 
     float engineTorque = 4000;     // N·m per track, shared among its wheels
     float lowBatteryTorque = 300;  // N·m per track
@@ -69,6 +73,7 @@ class TrackedController : public Component {
   private:
     void read_controller_type();
     void read_input();
+    float heading_error() const;
     void drive_track(const std::vector<Ref<WheelCollider>>& wheels, float input, float forward);
 
     CarSounds sounds_;

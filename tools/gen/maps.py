@@ -260,7 +260,7 @@ def segment(rng, look, i):
         mesh(road_mesh(length))], children, layer="Road")
 
 
-def render_objects(look):
+def render_objects(look, highway=False):
     return [
         obj("Render Settings", components=[{
             "type": "RenderSettings", "sky_color": look["sky"], "horizon_color": look["horizon"],
@@ -272,9 +272,12 @@ def render_objects(look):
              "intensity": look["sun"]}] + ([] if look["night"] else [
                  {"type": "LensFlare", "size": 0.12, "brightness": 0.7}])),
         obj("Main Camera", (0, 7, -7), tag="MainCamera", components=[
-            {"type": "Camera", "field_of_view": 60, "far_clip": 1000},
+            {"type": "Camera", "field_of_view": 65, "far_clip": 1000},
+            # Aimed a little ahead of the car, so the road ahead fills the view; on the
+            # highway it turns with the car's course, slowly, as the road does not turn.
             {"type": "ChaseCamera", "distance": 7, "height": 7, "reverse_look": False,
-             "look_height": 1.5}]),
+             "look_height": 1.5, "look_ahead": 4,
+             **({"follow_course": True, "rotation_damping": 1.5} if highway else {})}]),
     ]
 
 
@@ -296,7 +299,7 @@ def highway(name):
     look = dict(MAPS[name], name=name)
     rng = random.Random(f"{name}_Highway")
     night = look["night"]
-    objects = render_objects(look)
+    objects = render_objects(look, highway=True)
     road = obj("Road", children=[segment(rng, look, i) for i in range(SEGMENTS)])
     dressing.dress_highway(name, road)
     lanes = obj("Lanes", children=[obj(f"Lane{i}", (x, 0, 0)) for i, x in enumerate(LANES)])

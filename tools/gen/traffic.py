@@ -8,6 +8,13 @@ TRAVEL = 0.2
 # springs carry it: the wheel is compressed past its rest point and presses on the road.
 GROUND_GAP = 0.04
 
+# Lanes lie this far apart (the maps' lane markers). Every vehicle, and the trigger with which
+# it notices traffic overlapping it in its own lane, stays inside its own lane: a wider bus
+# touched the vehicle beside it and both jumped ahead, vanishing from beside the player.
+LANE = 2.2
+SIDE_GAP = 0.1  # at least this between vehicles, triggers included, side by side in two lanes
+MAX_WIDTH = LANE - SIDE_GAP
+
 KINDS = {
     # name: length, width, body height, cabin (height, length, offset), mass, limit, colour, axles
     "Hatchback": (3.9, 1.75, 0.7, (0.6, 2.0, -0.3), 1000, 50, "#e8e8e8", 2),
@@ -24,7 +31,21 @@ def wheel_positions(length, width, axles):
     return [(sx * (width / 2 - 0.1), z) for z in zs for sx in (-1, 1)]
 
 
+def body_width(width):
+    return min(width, MAX_WIDTH)
+
+
+def trigger_width(width):
+    # Its own width and a little, but never so wide that it meets the widest vehicle (or
+    # trigger) in the next lane.
+    widest = max(body_width(k[1]) for k in KINDS.values())
+    return min(width + 0.2, 2 * (LANE - SIDE_GAP - widest / 2))
+
+
 def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
+    # The wheels keep the model's track (tools/art); only the body is held inside the lane.
+    track_width = width
+    width = body_width(width)
     wheel_y = -0.3
     origin_y = -wheel_y + WHEEL_RADIUS + GROUND_GAP  # height of the origin above the road
     clearance = 0.25 - origin_y  # body bottom, local
@@ -39,7 +60,7 @@ def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
         parts.append(part("box", (width + 0.02, 0.5, length - 1.0),
                           (0, clearance + body_h - 0.45, -0.3), glass))
     top = clearance + body_h + max(cab_h, 0)
-    for (x, z) in wheel_positions(length, width, axles):
+    for (x, z) in wheel_positions(length, track_width, axles):
         parts.append(part("cylinder", (0.66, 0.26, 0.66), (x, wheel_y, z), "#161616",
                           rotation=(0, 0, 90)))
     lamp_y = clearance + min(0.45, body_h * 0.5)
@@ -49,7 +70,7 @@ def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
         parts.append(part("box", (0.34, 0.14, 0.04), (sx * (width / 2 - 0.3), lamp_y, -length / 2),
                           "#ff2020", emission="#a00000"))
     children = [obj("CoM", (0, -0.2, 0))]
-    for i, (x, z) in enumerate(wheel_positions(length, width, axles)):
+    for i, (x, z) in enumerate(wheel_positions(length, track_width, axles)):
         children.append(obj(f"Wheel {i}", (x, wheel_y, z), [{
             "type": "WheelCollider", "radius": WHEEL_RADIUS, "suspension_distance": TRAVEL,
             "mass": 20 + mass / 200,
@@ -69,7 +90,7 @@ def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
                                   "intensity": 0}]))
     # Raised off the road so that it meets other vehicles only.
     children.append(obj("Overlap", (0, 0, 0), [
-        box_collider((width + 0.2, top - clearance - 0.2, length + 0.6),
+        box_collider((round(trigger_width(width), 3), top - clearance - 0.2, length + 0.6),
                      (0, (top + clearance) / 2 + 0.1, 0), trigger=True)], layer="TrafficCar"))
     return {
         "name": name,

@@ -1,5 +1,6 @@
 #include "platform/render/chase_camera.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.hpp"
@@ -14,7 +15,10 @@ VW_COMPONENT(ChaseCamera) {
     t.field("rotation_damping", &ChaseCamera::rotation_damping);
     t.field("height_damping", &ChaseCamera::height_damping);
     t.field("look_height", &ChaseCamera::look_height);
+    t.field("look_ahead", &ChaseCamera::look_ahead);
+    t.field("clearance", &ChaseCamera::clearance);
     t.field("reverse_speed", &ChaseCamera::reverse_speed);
+    t.field("follow_course", &ChaseCamera::follow_course);
 }
 
 namespace {
@@ -34,10 +38,28 @@ float lerp_angle(float a, float b, float t) {
 
 void ChaseCamera::place(float yaw, float y) {
     GameObject* t = target.get();
-    Vec3 tp = t->transform().position();
-    Vec3 back = Quat::euler(0, yaw, 0) * Vec3::forward() * -distance;
-    transform().set_position({tp.x + back.x, y, tp.z + back.z});
-    transform().look_at(tp + Vec3::up() * look_height);
+    const Vec3 tp = t->transform().position();
+    const Vec3 heading = Quat::euler(0, yaw, 0) * Vec3::forward();
+    const Vec3 back = heading * -distance;
+    Vec3 at{tp.x + back.x, y, tp.z + back.z};
+    float ahead = look_ahead;
+    // Pulled in along the line from the car's roof, which a wall between them would cut;
+    // close in, it aims at the car itself.
+    if (obstruction_) {
+        const Vec3 from = tp + Vec3::up() * look_height;
+        const Vec3 line = at - from;
+        const float length = line.length();
+        if (length > 1e-3f) {
+            const float free = std::clamp(obstruction_(from, at), 0.0f, length);
+            if (free < length) {
+                const float kept = std::max(free - clearance, 0.0f) / length;
+                at = from + line * kept;
+                ahead *= kept;
+            }
+        }
+    }
+    transform().set_position(at);
+    transform().look_at(tp + Vec3::up() * look_height + heading * ahead);
 }
 
 void ChaseCamera::snap() {
@@ -65,11 +87,14 @@ void ChaseCamera::late_update() {
     if (dt <= 0) return;  // paused: hold the view
     Vec3 tp = t->transform().position();
     Vec3 forward = t->transform().forward();
-    float forward_speed = (tp - last_target_position_).dot(forward) / dt;
+    const Vec3 moved = tp - last_target_position_;
+    float forward_speed = moved.dot(forward) / dt;
     last_target_position_ = tp;
     looking_back_ = reverse_look && forward_speed < -reverse_speed;
 
-    float wanted = heading_of(forward) + (looking_back_ ? 180.0f : 0.0f);
+    Vec3 course = forward;
+    if (follow_course && forward_speed > reverse_speed) course = {moved.x, 0, moved.z};
+    float wanted = heading_of(course) + (looking_back_ ? 180.0f : 0.0f);
     yaw_ = lerp_angle(yaw_, wanted, rotation_damping * dt);
     y_ = lerp(y_, tp.y + height, height_damping * dt);
     place(yaw_, y_);
