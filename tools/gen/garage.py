@@ -6,6 +6,7 @@ which starts the vehicle on show and stays locked, saying why, when it cannot.
 
     python3 tools/gen/garage.py && python3 tools/gen/main_menu.py
 """
+from ui_parts import FULL, image, rect, tex, text, ui
 from common import (ARENA_FORBIDDEN, HELICOPTER_ALLOWED, HIGHWAY_FORBIDDEN, VEHICLE_NAMES, write)
 
 WHITE, GOLD, DIM, INK = "#ffffff", "#f2c311", "#9fb0c8", "#0b1222"
@@ -20,43 +21,6 @@ SPECS = [(0.82, 0.65, 0.36, 0.76), (0.89, 0.79, 0.41, 0.76), (0.86, 0.72, 0.44, 
          (0.69, 0.69, 0.94, 0.49), (0.7, 0.71, 1.0, 0.48), (0.64, 0.42, 0.29, 0.54), (0.3, 0.35, 0.64, 0.35),
          (0.31, 0.35, 0.71, 0.35), (0.68, 0.43, 0.31, 0.53)]
 assert len(PRICES) == len(SPECS) == len(VEHICLE_NAMES)
-
-
-def tex(name):
-    return {"asset": "textures/ui/" + name}
-
-
-def rect(anchor, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5), stretch=None):
-    amin, amax = (stretch if stretch else (anchor, anchor))
-    return {"type": "RectLayout", "anchor_min": list(amin), "anchor_max": list(amax),
-            "anchored_position": list(pos), "size_delta": list(size), "pivot": list(pivot)}
-
-
-FULL = rect((0, 0), stretch=((0, 0), (1, 1)))
-
-
-def ui(name, components=(), children=(), active=True):
-    o = {"name": name, "layer": "UI", "components": list(components)}
-    if children:
-        o["children"] = list(children)
-    if not active:
-        o["active"] = False
-    return o
-
-
-def image(sprite=None, color=WHITE, raycast=True, aspect=False):
-    c = {"type": "Image", "color": color}
-    if sprite:
-        c["sprite"] = tex(sprite)
-    if not raycast:
-        c["raycast_target"] = False
-    if aspect:
-        c["preserve_aspect"] = True
-    return c
-
-
-def text(value, size=28, color=WHITE, align="middle_center", wrap=False):
-    return {"type": "Text", "text": value, "font_size": size, "color": color, "alignment": align, "wrap": wrap}
 
 
 def label(name, value, anchor, pos, size, font=28, color=WHITE, align="middle_center", pivot=(0.5, 0.5), wrap=False):
