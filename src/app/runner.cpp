@@ -320,6 +320,19 @@ int run(const Options& o) {
             break;  // the picture was what this run was for
     }
 
+    // A monkey that stopped early (the game quit, the window closed) did not test what it
+    // was asked to; nor did one that never reached a scene of its list.
+    if (monkey && !monkey_failed && frame_limit < 0) {
+        if (!monkey->done()) {
+            std::fprintf(stderr, "voltway: the monkey stopped after %d of %d actions\n",
+                         monkey->actions_done(), o.monkey_actions);
+            monkey_failed = true;
+        } else if (const auto missed = monkey->scenes_missed(); !missed.empty()) {
+            std::fprintf(stderr, "voltway: the monkey never reached %s (and %zu more)\n",
+                         missed.front().c_str(), missed.size() - 1);
+            monkey_failed = true;
+        }
+    }
     int status = script.failed() || monkey_failed ? 1 : 0;
     if (recorder) {
         std::string err;
