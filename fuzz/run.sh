@@ -24,8 +24,10 @@ for bin in "$build"/fuzz/fuzz_*; do
     mkdir -p "$build/corpus/$name"
     seeds=fuzz/corpus/$name
     [ -d "$seeds" ] || seeds=""
+    # fuzz/<name>.flags: libFuzzer flags of one program (why, in its first line).
+    flags=$(sed -n 's/^-/-/p' "fuzz/$name.flags" 2>/dev/null)
     "$bin" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 -timeout=10 \
-        -max_len="$max_len" \
+        -max_len="$max_len" $flags \
         -artifact_prefix="$build/crashes/$name-" "$build/corpus/$name" $seeds \
         >"$build/logs/$name.log" 2>&1 &
     pids+=($!)
