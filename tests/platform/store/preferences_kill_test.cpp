@@ -33,7 +33,7 @@ int kill_runs() {
     const int n = v ? std::atoi(v) : 0;
     return n > 0 ? n : 40;
 }
-constexpr int kMaxDelayUs = 80000;  // open() judges a leftover log first: give it time
+constexpr int kMaxDelayUs = 150000;  // open() judges a leftover log first: give it time
 constexpr unsigned kSeed = 20240611;
 
 // Every frame writes the frame number to every key. The child reports frame n as soon as
