@@ -42,6 +42,7 @@ std::string clashing_files(const Options& o, const std::string& profile) {
                            profile + suffix);
     if (!o.dump.empty()) named.emplace_back("--dump", o.dump);
     if (!o.record.empty()) named.emplace_back("--record", o.record);
+    if (!o.screenshot.empty()) named.emplace_back("--screenshot", o.screenshot);
     if (!o.input_script.empty()) named.emplace_back("--input", o.input_script);
     // The profile's own files are not compared with each other.
     for (std::size_t i = 4; i < named.size(); ++i)

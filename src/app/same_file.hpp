@@ -9,8 +9,8 @@
 
 namespace vw {
 
-// The first pair of --profile (the file and its -wal, -shm and -journal), --dump, --record and
-// --input that name one file, as a message; "" when they are all different. `profile` is the
+// The first pair of --profile (the file and its -wal, -shm and -journal), --dump, --record,
+// --screenshot and --input that name one file, as a message; "" when they are all different. `profile` is the
 // profile path the run will use (the default one when --profile is not given).
 std::string clashing_files(const Options& o, const std::string& profile);
 

@@ -321,6 +321,7 @@ TEST_F(Voltway, OutputFilesNamingTheProfileOrEachOtherAreRefused) {
         {{"--input", at("p.db").string()}, "--profile and --input name the same file"},
         {{"--dump", "new.json", "--record", "sub/../new.json"}, "--dump and --record"},
         {{"--record", "r.json", "--input", "./r.json"}, "--record and --input"},
+        {{"--screenshot", "./p.db", "--at", "0"}, "--profile and --screenshot"},
     };
     write_text(at("r.json"), "[]");
     for (const Case& c : cases) {
