@@ -81,8 +81,12 @@ bool exec(sqlite3* db, const char* sql, const char* doing, Verdict& v) {
     return false;
 }
 
-bool quick_check(sqlite3* db, Verdict& v) {
-    Statement st(db, "PRAGMA quick_check(1)");
+// The full check, not quick_check: that one does not see keys out of order, and a prefs table
+// whose keys are out of order takes a second row for a key on the next save, so the player's
+// newest value and an old one both stay (found by fuzz/profile_file.cpp). A profile is a few
+// pages: the full check costs well under a millisecond.
+bool consistency_check(sqlite3* db, Verdict& v) {
+    Statement st(db, "PRAGMA integrity_check(1)");
     int rc = st.prepare_rc();
     if (rc == SQLITE_OK) rc = sqlite3_step(st.get());
     if (rc != SQLITE_ROW) {
@@ -162,7 +166,7 @@ bool inspect(sqlite3* db, bool& has_prefs, Verdict& v) {
     int version = 0;
     if (!query_int(db, "PRAGMA application_id", app_id, v)) return false;
     if (!query_int(db, "PRAGMA user_version", version, v)) return false;
-    if (!quick_check(db, v)) return false;
+    if (!consistency_check(db, v)) return false;
 
     Statement tables(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
     has_prefs = false;
