@@ -13,6 +13,7 @@
 #include "state/profile_keys.hpp"
 #include "vehicles/car_controller.hpp"
 #include "vehicles/named_component.hpp"
+#include "vehicles/stuck_reset.hpp"
 #include "vehicles/vehicle_camera_config.hpp"
 #include "vehicles/vehicle_list.hpp"
 
@@ -127,6 +128,14 @@ void SceneVehicleSpawner::attach_run_controller(GameObject& vehicle) {
             "SceneVehicleSpawner: this build has no PlayerHandler; the run is not scored");
 }
 
+void SceneVehicleSpawner::attach_stuck_reset(GameObject& vehicle) {
+    // Wheeled and tracked vehicles only: a helicopter is never wedged on its wheels.
+    const TypeInfo* tracked = registry().find("TrackedController");
+    if (!vehicle.get_component<CarController>() && !(tracked && vehicle.get_component(*tracked)))
+        return;
+    vehicle.add_component<StuckReset>().resetPoint = Ref<GameObject>(&game_object());
+}
+
 void SceneVehicleSpawner::follow_with_config(GameObject& vehicle) {
     ChaseCamera* cam = carCamera.get();
     if (!cam) return;
@@ -152,6 +161,7 @@ void SceneVehicleSpawner::setup_arena(GameObject& vehicle) {
     Component* arena = find_component_named(engine(), "ArenaHandler");
     attach_run_controller(vehicle);
     if (arena) set_reference_field(*arena, "playerCar", &vehicle);
+    attach_stuck_reset(vehicle);
     follow_with_config(vehicle);
     if (arena)
         arena->call("SpawnAI");
@@ -194,6 +204,7 @@ void SceneVehicleSpawner::setup_free_roam(GameObject& vehicle, int carIndex) {
     attach_run_controller(vehicle);
     // The helicopter scene runs its own camera.
     if (e.prefs().get_string(profile::SceneIndex) != "Helicopter") follow_with_config(vehicle);
+    attach_stuck_reset(vehicle);
     // The monster truck is too tall for the free-ride platforms.
     if (carIndex == kMonster)
         if (GameObject* platforms = e.find("Platforms")) platforms->set_active(false);

@@ -51,6 +51,7 @@ class SceneVehicleSpawner : public Component {
     void setup_free_roam(GameObject& vehicle, int carIndex);
     void apply_day_type(GameObject& vehicle);
     void attach_run_controller(GameObject& vehicle);
+    void attach_stuck_reset(GameObject& vehicle);
     void follow_with_config(GameObject& vehicle);
     void count_play(std::string_view key);
 

@@ -10,6 +10,7 @@ import math
 import random
 
 from common import box_collider, mesh, obj, part, r, template, write
+import dressing
 import heli_images
 import traffic
 
@@ -58,6 +59,23 @@ def sea():
         box_collider((SEA, 2, SEA), (0, -1, 0)),
         mesh([part("box", (200, 0.02, 200), (x, -0.01, z), "#2f6f9a") for x in tiles for z in tiles])],
         layer="Terrain")
+
+
+# The sea ends in invisible walls this high, far out in the fog: nothing flies or drifts
+# off the edge of the world.
+EDGE_WALL_H = 1200
+
+
+def edge_walls():
+    half, t = SEA / 2, 20
+    walls = []
+    for i, (size, at) in enumerate((((SEA + 2 * t, EDGE_WALL_H, t), (0, half + t / 2)),
+                                    ((SEA + 2 * t, EDGE_WALL_H, t), (0, -half - t / 2)),
+                                    ((t, EDGE_WALL_H, SEA), (half + t / 2, 0)),
+                                    ((t, EDGE_WALL_H, SEA), (-half - t / 2, 0)))):
+        walls.append(obj(f"Wall {i}", (at[0], EDGE_WALL_H / 2 - 2, at[1]),
+                         [box_collider(size)], layer="Terrain"))
+    return obj("Edge Walls", children=walls)
 
 
 def island(rng):
@@ -169,9 +187,10 @@ def pickups(rng):
 def main():
     heli_images.main()
     rng = random.Random("Helicopter")
-    objects = render_objects() + [sea()] + island(rng)
+    objects = render_objects() + [sea(), edge_walls()] + island(rng)
     objects.append(obj("Landing Pads", children=[pad(n, x, z, h, s) for n, (x, z), h, s in PADS]))
     objects.append(pickups(rng))
+    dressing.dress_island(objects, FOOTPRINTS, GROUND_Y, ISLAND)
     objects += [
         obj("Vehicle List", components=[{"type": "VehicleList"}]),
         # On the home pad, facing north.
