@@ -35,9 +35,10 @@ done <"${SOAK_SCENES:-$root/tools/soak_scenes.txt}"
 # map, start), restart it once from the pause panel, then go back to the main menu from there.
 # A run may have ended by the time a tap comes, so the run's own buttons are optional;
 # scene_changes in the report shows the loop really went round. The loop's profile owns the
-# arena and helicopter modes (OwnedModeIndex2 and 3), as a player who bought them. Full-screen
-# ads and the start-up promotion hold game time until closed, so the loop closes each as a
-# player would, once it can have come up.
+# arena and helicopter modes (OwnedModeIndex2 and 3) and a helicopter to fly there
+# (OwnedCarIndex14), as a player who bought them; START in the garage starts the vehicle on
+# show. Full-screen ads and the start-up promotion hold game time until closed, so the loop
+# closes each as a player would, once it can have come up.
 python3 - "$seconds" "$out/menu_loop.json" "${scenes[@]}" <<'PY'
 import json, sys
 seconds, path, scenes = float(sys.argv[1]), sys.argv[2], sys.argv[3:]
@@ -51,7 +52,7 @@ close_ad = lambda at: opt({"t": at, "click": "AdScreen/Canvas/Close"})
 ev.append(opt({"t": 4.2, "click": "FullSizePromo/FullScreenCarousel/CloseBtn"}))
 while t < seconds and scenes:
     s = scenes[i % len(scenes)]
-    menu = ["PlayBtn"] + taps(s) + ["VehicleMenu/Start"]
+    menu = ["PlayBtn"] + taps(s) + ["VehicleMenu/selectButton"]
     ev += [{"t": t + 0.4 * k, "click": "Menu/" + m} for k, m in enumerate(menu)]
     ev += [close_ad(t + 4.4), close_ad(t + 5.6),
            {"t": t + 6, "autopilot": True},
@@ -86,7 +87,7 @@ for s in "${scenes[@]}"; do
     start "$s" "$bin" --scene "$s" --autopilot --wander 1 --seconds "$seconds"
 done
 start menu_loop "$bin" --input "$out/menu_loop.json" --seconds "$seconds" \
-    --pref OwnedModeIndex2=1 --pref OwnedModeIndex3=1
+    --pref OwnedModeIndex2=1 --pref OwnedModeIndex3=1 --pref OwnedCarIndex14=1
 # As after a first run: "Continue" on a first launch has no scene to load (and says so).
 start monkey "$bin" --monkey 1 --monkey-actions "$monkey_actions" --pref-str SceneIndex=Town_Highway
 if [ -n "$monkey_bin" ]; then

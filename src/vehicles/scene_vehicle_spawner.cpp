@@ -16,6 +16,7 @@
 #include "vehicles/stuck_reset.hpp"
 #include "vehicles/vehicle_camera_config.hpp"
 #include "vehicles/vehicle_list.hpp"
+#include "vehicles/vehicle_rules.hpp"
 
 namespace vw {
 
@@ -26,6 +27,8 @@ VW_COMPONENT(SceneVehicleSpawner) {
     t.field("playerCars", &S::playerCars);
     t.field("carCamera", &S::carCamera);
     t.field("lightShaft", &S::lightShaft);
+    t.field("forbiddenCarIDs", &S::forbiddenCarIDs);
+    t.field("allowedCarIDs", &S::allowedCarIDs);
     t.op("Spawn", &S::Spawn);
 }
 
@@ -66,21 +69,41 @@ Sequence SceneVehicleSpawner::StartUp() {
 
 int SceneVehicleSpawner::usable_index(int carIndex) {
     const int n = static_cast<int>(playerCars.size());
-    if (carIndex >= 0 && carIndex < n && playerCars[static_cast<std::size_t>(carIndex)])
+    auto has_template = [&](int i) {
+        return i >= 0 && i < n && static_cast<bool>(playerCars[static_cast<std::size_t>(i)]);
+    };
+    if (!has_template(carIndex)) {
+        // A stale or corrupt profile must not leave the player without a vehicle.
+        engine().log().error(
+            cat("SceneVehicleSpawner: vehicle ", carIndex,
+                carIndex >= 0 && carIndex < n ? " has no template" : " is not in the catalogue",
+                "; spawning vehicle 0 instead"));
+        carIndex = 0;
+    }
+    const int chosen = choose_vehicle(engine().prefs(), carIndex, n, [&](int i) {
+        return has_template(i) && mode_allows(forbiddenCarIDs, allowedCarIDs, i);
+    });
+    if (chosen < 0) {
+        engine().log().error(cat(game_object().path(),
+                                 ": SceneVehicleSpawner: this mode allows no vehicle of the "
+                                 "catalogue; spawning vehicle ",
+                                 carIndex));
         return carIndex;
-    // A stale or corrupt profile must not leave the player without a vehicle.
-    engine().log().error(
-        cat("SceneVehicleSpawner: vehicle ", carIndex,
-            carIndex >= 0 && carIndex < n ? " has no template" : " is not in the catalogue",
-            "; spawning vehicle 0 instead"));
-    return 0;
+    }
+    if (chosen != carIndex)
+        engine().log().info(cat("SceneVehicleSpawner: vehicle ", carIndex,
+                                " is not owned or not allowed in this mode; spawning vehicle ",
+                                chosen, " instead"));
+    return chosen;
 }
 
 void SceneVehicleSpawner::Spawn(int carIndex) {
     Engine& e = engine();
     carIndex = usable_index(carIndex);
-    if (playerCars.empty() || !playerCars.front()) {
-        e.log().error("SceneVehicleSpawner: the catalogue has no vehicle 0; nothing to spawn");
+    if (carIndex < 0 || carIndex >= static_cast<int>(playerCars.size()) ||
+        !playerCars[static_cast<std::size_t>(carIndex)]) {
+        e.log().error(cat("SceneVehicleSpawner: the catalogue has no vehicle ", carIndex,
+                          "; nothing to spawn"));
         return;
     }
     GameObject* vehicle = e.instantiate(playerCars[static_cast<std::size_t>(carIndex)],

@@ -33,9 +33,15 @@ class SceneVehicleSpawner : public Component {
     std::vector<Prefab> playerCars;  // the catalogue's templates, taken at start
     Ref<ChaseCamera> carCamera;      // the scene's chase camera, found at start
     Prefab lightShaft;               // "LightShaft", empty when absent
+    // The vehicles this scene's mode lets the player drive: none of `forbiddenCarIDs`, and
+    // only those of `allowedCarIDs` when it is not empty.
+    std::vector<int> forbiddenCarIDs;
+    std::vector<int> allowedCarIDs;
 
     // Creates and configures the player's vehicle. An index outside the catalogue, or an
-    // empty slot, spawns vehicle 0 instead (logged as an error).
+    // empty slot, spawns vehicle 0 instead (logged as an error). A vehicle the mode does not
+    // allow, or one the player does not own, makes way for the first owned vehicle the mode
+    // allows (see choose_vehicle).
     void Spawn(int carIndex);
     // The vehicle the last Spawn created (null before, or when it could not spawn).
     GameObject* spawned() const { return spawned_.get(); }

@@ -12,7 +12,7 @@ down once every computer-driven car is out.
 import math
 
 import dressing
-from common import box_collider, mesh, obj, part, r, ref, template, write
+from common import box_collider, mesh, obj, part, r, ref, spawner_rules, template, write
 
 DECK = 80.0          # m across
 CELL = 8.0           # floor tiles
@@ -367,7 +367,7 @@ def arena_scene():
             "otherTitlePackageId2": "com.voltway.trucktrails"}]),
         obj("Vehicle List", components=[{"type": "VehicleList"}]),
         obj("Spawner", (0, 1.0, -30), components=[
-            {"type": "SceneVehicleSpawner", "_gameType": "arenaMode", "_dayType": "day"}]),
+            {"type": "SceneVehicleSpawner", "_gameType": "arenaMode", "_dayType": "day", **spawner_rules("arenaMode")}]),
         obj("Scene", components=[{"type": "GamePlayScene", "Mode": "Arena"}]),
         link_buttons(),
         status_panel(),

@@ -9,7 +9,7 @@ Placement is seeded, so running this again writes the same file.
 import math
 import random
 
-from common import box_collider, mesh, obj, part, r, template, write
+from common import box_collider, mesh, obj, part, r, spawner_rules, template, write
 import dressing
 import heli_images
 import traffic
@@ -195,7 +195,8 @@ def main():
         obj("Vehicle List", components=[{"type": "VehicleList"}]),
         # On the home pad, facing north.
         obj("Spawner", (HOME[0], HOME[1] + 1.2, HOME[2]), components=[
-            {"type": "SceneVehicleSpawner", "_gameType": "freeRoamMode", "_dayType": "day"}]),
+            {"type": "SceneVehicleSpawner", "_gameType": "freeRoamMode", "_dayType": "day",
+             **spawner_rules("freeRoamMode", "Helicopter")}]),
         obj("Scene", components=[{"type": "GamePlayScene", "Mode": "Heli"}]),
         obj("Heli Game Play Manager", components=[{"type": "HeliGamePlayManager"}]),
         template("UI/InGameUI"),

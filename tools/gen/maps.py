@@ -9,7 +9,7 @@ with a seeded generator per map, so running this again writes the same files.
 """
 import random
 
-from common import box_collider, mesh, obj, part, r, ref, template, write
+from common import box_collider, mesh, obj, part, r, ref, spawner_rules, template, write
 import dressing
 import traffic
 
@@ -287,7 +287,7 @@ def play_objects(mode, game_type, day):
     return [
         obj("Vehicle List", components=[{"type": "VehicleList"}]),
         obj("Spawner", (0, 1.0, 0), components=[
-            {"type": "SceneVehicleSpawner", "_gameType": game_type, "_dayType": day}]),
+            {"type": "SceneVehicleSpawner", "_gameType": game_type, "_dayType": day, **spawner_rules(game_type)}]),
         obj("Scene", components=[{"type": "GamePlayScene", "Mode": mode}]),
     ]
 
