@@ -31,11 +31,13 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh
 
-# An hour of game time per scene of tools/soak_scenes.txt, the menu loop and the full monkey,
+# 1,000 kills of the store mid-write; an hour of game time per scene of tools/soak_scenes.txt,
+# the menu loop and the full monkey,
 # SOAK_JOBS at once; one table at the end. SOAK_SECONDS shortens it.
 SOAK_SECONDS ?= 3600
 SOAK_JOBS ?= $(JOBS)
 soak: release asan
+	VW_KILL_RUNS=1000 build/asan/tests/test_platform_store --gtest_filter='StoreKill.*'
 	SOAK_SECONDS=$(SOAK_SECONDS) SOAK_JOBS=$(SOAK_JOBS) SOAK_MONKEY_BIN=build/asan/src/voltway \
 	  tools/soak.sh build/release/src/voltway
 

@@ -1,46 +1,25 @@
-// The profile database itself, as bytes on disk: a damaged file is moved aside and the game
-// starts afresh, a usable one opens; neither may crash.
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+// The profile database itself, as bytes: a damaged file is moved aside and the game starts
+// afresh, a usable one (whatever shape its prefs table has) opens and takes a write; neither
+// may crash. The image is vetted in memory, exactly as a file is after its log is applied:
+// through a file every input costs an fsync and a writer thread, and the fuzzer crawled.
+#include <cstdint>
 #include <string>
+#include <vector>
 
-#include "platform/core/log.hpp"
-#include "platform/store/preferences.hpp"
-#include "support/fuzz_host.hpp"
-
-namespace fs = std::filesystem;
+#include "platform/store/profile_db.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Removed again when the run ends, however many inputs it tried.
-    struct TempDir {
-        fs::path path = fs::temp_directory_path() / ("vw-fuzz-profile-" + std::to_string(getpid()));
-        ~TempDir() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    };
-    static const TempDir temp;
-    const fs::path& dir = temp.path;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string path = (dir / "profile.db").string();
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    vw::Log log;
-    log.set_sink([](vw::LogLevel, std::string_view) {});
-    vw::Preferences prefs(log);
-    if (prefs.open(path)) {
-        // Whatever opened must take a write and keep it.
-        prefs.set_int("PlayerCoins", 7);
-        prefs.commit_frame();
-        prefs.flush();
-        if (prefs.get_int("PlayerCoins") != 7) __builtin_trap();
-        (void)prefs.entries();
+    std::vector<vw::store::Row> rows;
+    std::string why;
+    if (vw::store::ProfileDb::vet_image(data, size, rows, why)) {
+        // Whatever opened must have taken the write and give it back.
+        bool found = false;
+        for (const vw::store::Row& r : rows)
+            if (const auto* n = std::get_if<std::int32_t>(&r.value); n && r.key == "PlayerCoins")
+                found = *n == 7;
+        if (!found) __builtin_trap();
+    } else if (why.empty()) {
+        __builtin_trap();  // a refusal says why
     }
     return 0;
 }

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "app/host.hpp"
 #include "app/record.hpp"
 #include "platform/core/field_json.hpp"
+#include "platform/core/json_text.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
 #include "platform/ui/button.hpp"
@@ -81,26 +81,37 @@ std::size_t InputScript::size() const {
 }
 
 bool InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = cat(path, ": cannot be read");
+    std::string text, why;
+    if (!read_text_file(path, kMaxScriptBytes, text, why)) {
+        error = cat(path, ": ", why);
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, error);
+    return parse(text, path, error);
 }
 
 namespace {
+
+// The last frame a script may name: its start in microseconds (the sort key) fits in 64 bits,
+// as the 10^12 seconds a "t" may say do.
+constexpr std::int64_t kMaxFrame = 50'000'000'000'000;
+
+// A number a float can hold: 1e39 would become infinity in the game.
+bool float_value(const json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
 
 bool read_xy(const json& j, const char* key, Vec3& out, std::string& why) {
     // operator[] on a const object must only see keys that are there.
     if (!j.contains(key)) return why = cat("the event needs \"", key, "\": [x, y]"), false;
     const json& v = j[key];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() ||
-        !std::isfinite(v[0].get<float>()) || !std::isfinite(v[1].get<float>()))
+    float x = 0, y = 0;
+    if (!v.is_array() || v.size() != 2 || !float_value(v[0], x) || !float_value(v[1], y))
         return why = cat("\"", key, "\" must be [x, y]"), false;
-    out = {v[0].get<float>(), v[1].get<float>(), 0};
+    out = {x, y, 0};
     return true;
 }
 
@@ -128,10 +139,8 @@ bool read_device_event(const json& j, ScriptEvent& e, std::string& why) {
         return true;
     };
     auto value = [&] {
-        if (!j.contains("value") || !j["value"].is_number() ||
-            !std::isfinite(j["value"].get<float>()))
+        if (!j.contains("value") || !float_value(j["value"], e.value))
             return why = "the event needs a numeric \"value\"", false;
-        e.value = j["value"].get<float>();
         return true;
     };
     if (j.contains("clear_axis")) {
@@ -214,8 +223,10 @@ bool read_device_event(const json& j, ScriptEvent& e, std::string& why) {
 bool read_event(const json& j, ScriptEvent& e, std::string& why) {
     if (!j.is_object()) return why = "an event must be an object", false;
     if (j.contains("frame")) {
-        if (!j["frame"].is_number_integer() || j["frame"].get<std::int64_t>() < 0)
-            return why = "\"frame\" must be a whole number from 0", false;
+        // An unsigned number past the signed range reads as negative here, and is refused.
+        if (!j["frame"].is_number_integer() || j["frame"].get<std::int64_t>() < 0 ||
+            j["frame"].get<std::int64_t>() > kMaxFrame)
+            return why = cat("\"frame\" must be a whole number from 0 to ", kMaxFrame), false;
         e.by_frame = true;
         e.frame = j["frame"].get<std::int64_t>();
     } else if (j.contains("t")) {
@@ -232,16 +243,15 @@ bool read_event(const json& j, ScriptEvent& e, std::string& why) {
         e.optional = j["optional"].get<bool>();
     }
     auto number = [&](const char* key, float& out) {
-        if (!j.contains(key) || !j[key].is_number()) return false;
-        out = j[key].get<float>();
-        return true;
+        return j.contains(key) && float_value(j[key], out);
     };
     if (j.contains("axis")) {
         e.kind = EventKind::axis;
         if (!j["axis"].is_string()) return why = "\"axis\" must be an axis name", false;
         e.name = j["axis"].get<std::string>();
         if (!number("value", e.value))
-            return why = "an axis event needs a numeric \"value\"", false;
+            return why = "an axis event needs a numeric \"value\" within the range of a float",
+                   false;
     } else if (j.contains("button")) {
         e.kind = EventKind::button;
         if (!j["button"].is_string()) return why = "\"button\" must be a button name", false;
@@ -301,19 +311,30 @@ bool read_event(const json& j, ScriptEvent& e, std::string& why) {
 
 bool InputScript::parse(const std::string& text, const std::string& file, std::string& error) {
     file_ = file;
-    json j = json::parse(text, nullptr, false);
     cut_short_ = false;
-    if (j.is_discarded() && text.find_first_not_of(" \t\r\n") != std::string::npos &&
-        text[text.find_first_not_of(" \t\r\n")] == '[') {
+    if (text.size() > kMaxScriptBytes) {
+        error = cat(file, ": is ", text.size(), " bytes, more than the ", kMaxScriptBytes,
+                    " the game reads from a file of its kind");
+        return false;
+    }
+    json j;
+    std::string why;
+    bool ok = parse_json_text(text, j, why);
+    if (!ok && text.find_first_not_of(" \t\r\n") != std::string::npos &&
+        text[text.find_first_not_of(" \t\r\n")] == '[' && !why.starts_with("nested")) {
         // A recording whose session crashed: every whole event line ends in ",\n"; what
         // follows the last one was cut off mid-write.
         const std::size_t cut = text.rfind(",\n");
-        if (cut != std::string::npos) {
-            j = json::parse(text.substr(0, cut) + "\n]", nullptr, false);
-            cut_short_ = !j.is_discarded();
-        }
+        std::string ignored;
+        if (cut != std::string::npos && parse_json_text(text.substr(0, cut) + "\n]", j, ignored))
+            ok = cut_short_ = true;
     }
-    if (j.is_discarded() || !j.is_array()) {
+    if (!ok) {
+        error = cat(file, ": the input script is not valid: ", why,
+                    " (an input script is a JSON list of events)");
+        return false;
+    }
+    if (!j.is_array()) {
         error = cat(file, ": an input script is a JSON list of events");
         return false;
     }

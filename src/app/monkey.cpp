@@ -30,19 +30,35 @@ bool ends_session(const Button& b) {
 Monkey::Monkey(std::uint64_t seed, int actions, std::vector<std::string> scenes)
     : rng_(seed), actions_(actions), scenes_(std::move(scenes)) {}
 
+void Monkey::switch_off_quit(Host& host) {
+    // Drags press wherever they land, so a quit button is switched off rather than avoided.
+    std::vector<Button*> all;
+    host.engine().find_objects_of_type<Button>(all);
+    for (Button* b : all)
+        if (b->interactable && ends_session(*b)) b->interactable = false;
+}
+
+void Monkey::hop(Engine& engine) {
+    // Each scene gets its share; the hop is a load as a menu would request it. A load that
+    // something else replaced (the start-up scene hands over to the menu on its own) is asked
+    // for again until the scene is reached once.
+    const std::size_t share = (actions_ + scenes_.size() - 1) / scenes_.size();
+    const std::size_t want = std::min(done_actions_ / share, scenes_.size() - 1);
+    const std::string& name = scenes_[want];
+    if (done_actions_ % share == 0) arrived_ = false;
+    if (engine.active_scene().name() == name) arrived_ = true;
+    if (arrived_ || (done_actions_ % share) % kHopRetryActions != 0 || !engine.scene_exists(name))
+        return;
+    engine.load_scene_async(name);
+    ++hops_;
+}
+
 void Monkey::act(Host& host, SessionRecorder* recorder) {
+    switch_off_quit(host);
     if (drag_frames_ > 0) drag_step(host);
     if (frame_++ % kFramesPerAction != 0 || done_actions_ >= actions_) return;
     Engine& engine = host.engine();
-    if (!scenes_.empty()) {
-        // Each scene gets its share; the hop is a load as a menu would request it.
-        const std::size_t share = (actions_ + scenes_.size() - 1) / scenes_.size();
-        const std::size_t want = std::min(done_actions_ / share, scenes_.size() - 1);
-        if (done_actions_ % share == 0 && engine.scene_exists(scenes_[want])) {
-            engine.load_scene_async(scenes_[want]);
-            ++hops_;
-        }
-    }
+    if (!scenes_.empty()) hop(engine);
     visited_.insert(engine.active_scene().name());
     ++done_actions_;
     Input& in = host.input();
@@ -134,8 +150,17 @@ bool Monkey::check(Host& host) {
     return true;
 }
 
+std::vector<std::string> Monkey::scenes_missed() const {
+    std::vector<std::string> missed;
+    for (const std::string& name : scenes_)
+        if (!visited_.contains(name)) missed.push_back(name);
+    return missed;
+}
+
 std::string Monkey::summary() const {
     nlohmann::json j = {{"actions", done_actions_},
+                        {"actions_planned", actions_},
+                        {"scenes_missed", scenes_missed()},
                         {"clicks", clicks_},
                         {"clicks_with_no_button", idle_clicks_},
                         {"drags", drags_},

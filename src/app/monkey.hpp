@@ -12,6 +12,7 @@
 
 namespace vw {
 
+class Engine;
 class Host;
 class SessionRecorder;
 
@@ -26,12 +27,19 @@ class Monkey {
     // After each frame. False, with the reason logged as an error, at the first problem.
     bool check(Host& host);
     bool done() const { return done_actions_ >= actions_ && drag_frames_ == 0; }
-    // One JSON object: actions by kind, scenes visited, the first problem.
+    // One JSON object: actions made and planned, by kind, scenes visited and missed, the
+    // first problem.
     std::string summary() const;
+    int actions_done() const { return done_actions_; }
+    // Scenes of the list the session never was in.
+    std::vector<std::string> scenes_missed() const;
 
     static constexpr int kFramesPerAction = 3;
+    static constexpr int kHopRetryActions = 8;
 
   private:
+    void switch_off_quit(Host& host);
+    void hop(Engine& engine);
     void click(Host& host, SessionRecorder* recorder);
     void drag_step(Host& host);
     bool fail(Host& host, std::string why);
@@ -42,6 +50,7 @@ class Monkey {
     int done_actions_ = 0;
     int frame_ = 0;
     int drag_frames_ = 0;
+    bool arrived_ = false;  // in the scene of the current share at least once
     float drag_x_ = 0, drag_y_ = 0, drag_dx_ = 0, drag_dy_ = 0;
     std::int64_t errors_at_start_ = -1;
     std::set<std::string> owned_;

@@ -16,6 +16,7 @@
 #include "app/input_script.hpp"
 #include "app/monkey.hpp"
 #include "app/record.hpp"
+#include "app/same_file.hpp"
 #include "app/soak.hpp"
 #include "app/wander.hpp"
 #include "platform/core/scene_loader.hpp"
@@ -23,6 +24,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/display.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/services/services_config.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "vehicles/autopilot.hpp"
 
@@ -88,17 +90,55 @@ std::vector<std::string> monkey_scenes(const std::string& data_dir) {
     return names;
 }
 
+// A --data folder the game cannot even look at (no permission, a name too long) is a bad
+// command line, said in one line, not an exception from the file system.
+bool data_dir_usable(const std::string& dir) {
+    if (dir.empty()) return true;
+    std::error_code ec;
+    (void)fs::status(dir, ec);
+    if (!ec) (void)fs::status(fs::path(dir) / "scenes", ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+        std::fprintf(stderr, "voltway: --data %s cannot be inspected: %s\n", dir.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Says what a session could not save, once the store has had its last try.
+bool report_unsaved(Preferences& prefs) {
+    prefs.commit_frame();  // what the last frame wrote, as quitting saves it anyway
+    prefs.flush();
+    const Preferences::Unsaved u = prefs.unsaved();
+    if (u.keys.empty()) return true;
+    std::string keys;
+    for (std::size_t i = 0; i < u.keys.size() && i < 8; ++i) keys += cat(i ? ", " : "", u.keys[i]);
+    if (u.keys.size() > 8) keys += cat(" and ", u.keys.size() - 8, " more");
+    std::fprintf(stderr,
+                 "voltway: the profile could not be saved to %s; the newest value of %zu key(s) "
+                 "is lost: %s (%s)\n",
+                 u.path.c_str(), u.keys.size(), keys.c_str(), u.why.c_str());
+    return false;
+}
+
 int check_data(const Options& o) {
     HostOptions ho;
     ho.data_dir = find_data_dir(o.data_dir, binary_path());
     ho.quiet = true;
+    std::error_code ec;
     // A mistyped --data must not pass as "nothing to check".
-    if (!std::filesystem::is_directory(ho.data_dir + "/scenes")) {
+    if (!std::filesystem::is_directory(ho.data_dir + "/scenes", ec)) {
         std::fprintf(stderr, "check-data: %s has no scenes folder\n", ho.data_dir.c_str());
         return 1;
     }
     Host host(ho);
     std::vector<std::string> errors = host.engine().loader().check_all();
+    // The services' settings are data too: broken ones would turn ads and links off in play.
+    const std::string services = ho.data_dir + "/services.json";
+    ServicesConfig config;
+    std::string why;
+    if (fs::exists(services, ec) && !load_services_config(services, config, why))
+        errors.push_back(why);
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!errors.empty()) {
         std::fprintf(stderr, "check-data: %zu error(s) in %s\n", errors.size(),
@@ -130,11 +170,16 @@ int run(const Options& o) {
         std::fputs(usage(), stdout);
         return 0;
     }
+    if (!data_dir_usable(o.data_dir)) return 2;
     if (o.check_data) return check_data(o);
 
     HostOptions ho;
     ho.data_dir = find_data_dir(o.data_dir, binary_path());
     ho.profile_path = o.profile.empty() ? default_profile_path() : o.profile;
+    if (const std::string clash = clashing_files(o, ho.profile_path); !clash.empty()) {
+        std::fprintf(stderr, "voltway: %s\n", clash.c_str());
+        return 2;
+    }
     ho.seed = o.seed;
     ho.headless = o.headless;
     // A window unless headless; a screenshot draws offscreen even then (no window shown).
@@ -315,6 +360,19 @@ int run(const Options& o) {
             break;  // the picture was what this run was for
     }
 
+    // A monkey that stopped early (the game quit, the window closed) did not test what it
+    // was asked to; nor did one that never reached a scene of its list.
+    if (monkey && !monkey_failed && frame_limit < 0) {
+        if (!monkey->done()) {
+            std::fprintf(stderr, "voltway: the monkey stopped after %d of %d actions\n",
+                         monkey->actions_done(), o.monkey_actions);
+            monkey_failed = true;
+        } else if (const auto missed = monkey->scenes_missed(); !missed.empty()) {
+            std::fprintf(stderr, "voltway: the monkey never reached %s (and %zu more)\n",
+                         missed.front().c_str(), missed.size() - 1);
+            monkey_failed = true;
+        }
+    }
     int status = script.failed() || monkey_failed ? 1 : 0;
     if (recorder) {
         std::string err;
@@ -340,6 +398,7 @@ int run(const Options& o) {
             status = 1;
         }
     }
+    if (!report_unsaved(host.prefs())) status = 1;
     if (o.bench)
         print_bench(frame_us, (host.physics().step_times().total_ns - physics_ns_before) / 1000.0);
     if (monkey) std::printf("%s\n", monkey->summary().c_str());

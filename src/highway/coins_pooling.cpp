@@ -17,6 +17,11 @@ VW_COMPONENT(CoinsPooling) {
     t.field("distance", &C::distance);
     t.op("Initializing", &C::Initializing);
     t.op("AnimateObjects", &C::AnimateObjects);
+    t.check([](const C& c, std::vector<std::string>& problems) {
+        // Without a lane the pool has nowhere to put a coin: every pick-up of the run is gone.
+        if (c.trafficCarsSpawnLines.empty())
+            problems.push_back("trafficCarsSpawnLines: a coin pool needs at least one lane marker");
+    });
 }
 
 CoinsPooling* CoinsPooling::Instance(Engine& engine) {

@@ -55,6 +55,13 @@ VW_COMPONENT(ShowroomHandler) {
     t.op("ConfirmPurchase", &S::ConfirmPurchase);
     t.op("CancelPurchase", &S::CancelPurchase);
     t.op("GetCoins", &S::GetCoins);
+    t.check([](const S& s, std::vector<std::string>& problems) {
+        // A negative price would pay the player for buying.
+        for (std::size_t i = 0; i < s.vehiclePrices.size(); ++i)
+            if (s.vehiclePrices[i] < 0)
+                problems.push_back(cat("vehiclePrices[", i, "]: a price cannot be negative, got ",
+                                       s.vehiclePrices[i]));
+    });
 }
 
 namespace {

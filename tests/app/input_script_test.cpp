@@ -37,13 +37,31 @@ using test::TestWorld;
 // ---- parsing ---------------------------------------------------------------------------
 
 struct BadScript {
-    const char* text;
+    std::string text;
     std::vector<std::string> mentions;
 };
 
 TEST(InputScriptParse, BadScriptsNameTheEventAndWhatIsWrong) {
     const std::vector<BadScript> cases = {
         {R"(not json)", {"run.json", "list of events"}},
+        // Malformed JSON says where, with line and column.
+        {"[\n  {\"t\": 0, \"key\": \"Escape\"}\n  {\"t\": 1}]",
+         {"run.json: the input script is not valid: malformed JSON at line 3, column 3"}},
+        // Past a float, 1e39 became an infinite axis; past 64 bits, a frame broke the order.
+        {R"([{"t": 0, "axis": "Vertical", "value": 1e39}])", {"event [0]", "\"value\""}},
+        {R"([{"frame": 1, "mouse": [1e39, 0]}])", {"event [0]", "\"mouse\" must be [x, y]"}},
+        {R"([{"t": 0, "tilt": [0, -1e39, 0]}])", {"event [0]", "\"tilt\""}},
+        {R"([{"frame": 9223372036854775807, "key": "Escape"}])",
+         {"event [0]", "\"frame\" must be a whole number from 0 to 50000000000000"}},
+        {R"([{"frame": 18446744073709551615, "key": "Escape"}])", {"event [0]", "\"frame\""}},
+        {"[{\"t\": 0, \"click\": {\"calls\": \"A.B\", \"with\": " + std::string(50'000, '[') +
+             std::string(50'000, ']') + "}}]",
+         {"run.json", "nested deeper than 64 levels"}},
+        {"[{\"t\": 0, \"click\": {\"calls\": \"A.B\", \"where\": {\"T.f\": " +
+             std::string(50'000, '[') + std::string(50'000, ']') + "}}}]",
+         {"run.json", "nested deeper than 64 levels"}},
+        {std::string(33u << 20, ' ') + "[]",
+         {"run.json: is 34603010 bytes, more than the 33554432"}},
         {R"({"t": 0, "key": "Escape"})", {"run.json", "list of events"}},
         {R"([5])", {"event [0]", "object"}},
         {R"([{"key": "Escape"}])", {"event [0]", "\"t\" or \"frame\""}},
@@ -74,7 +92,7 @@ TEST(InputScriptParse, BadScriptsNameTheEventAndWhatIsWrong) {
         {R"([{"t": 9, "autopilot": "on"}])", {"event [0]", "autopilot"}},
     };
     for (const BadScript& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 200));
         InputScript s;
         std::string error;
         ASSERT_FALSE(s.parse(c.text, "run.json", error));

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/engine.hpp"
+#include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
 #include "support/test_world.hpp"
 
@@ -49,6 +51,33 @@ TEST(Monkey, InconsistentProfileOrAnErrorLineStopsIt) {
         EXPECT_FALSE(m.check(w.host()));
         EXPECT_NE(m.summary().find(c.mention), std::string::npos) << m.summary();
     }
+}
+
+// A quit button as the main menu's exit dialog has one.
+struct QuitProbe : Component {
+    void Exit() { engine().quit(); }
+};
+VW_COMPONENT(QuitProbe) {
+    t.op("Exit", &QuitProbe::Exit);
+}
+
+// Drags land anywhere: one that ended over the exit dialog's "Yes" quit the session, which
+// then reported success with its actions left.
+TEST(Monkey, NeverPressesQuitEvenWhenADragEndsOnIt) {
+    TestWorld w;
+    ASSERT_TRUE(w.load(R"({"objects": [
+      {"name": "Exit", "components": [{"type": "Canvas"}, {"type": "Image"},
+         {"type": "Button", "on_click": [{"target": {"ref": "Exit"}, "calls": "QuitProbe.Exit"}]},
+         {"type": "QuitProbe"}]}]})"))
+        << w.errors().front();
+    Monkey m(3, 300, {});
+    while (!m.done()) {
+        m.act(w.host(), nullptr);
+        w.step();
+        ASSERT_FALSE(w.engine().quit_requested()) << "after " << m.actions_done() << " actions";
+    }
+    EXPECT_NE(m.summary().find("\"drags\":"), std::string::npos);
+    EXPECT_NE(m.summary().find("\"actions\":300"), std::string::npos) << m.summary();
 }
 
 std::string read_text(const fs::path& p) {
@@ -91,8 +120,12 @@ TEST(Monkey, SeededRunVisitsEverySceneCleanlyAndRepeatsItself) {
     EXPECT_GT(s["clicks"].get<int>(), 50);
     EXPECT_GT(s["drags"].get<int>(), 0);
     EXPECT_GT(s["backs"].get<int>(), 0);
-    // Every play scene of the data, the main menu too.
-    for (const char* scene : {"MainMenu", "Town_Highway", "Village_FreeRide", "Jungle_Highway"})
+    // Every scene of the data a player reaches, from the start-up scene on: the start-up
+    // scene's own hand-over to the menu once swallowed the first hop, to the arena.
+    EXPECT_EQ(s["actions_planned"], 400);
+    EXPECT_EQ(s["scenes_missed"], json::array()) << s.dump();
+    for (const char* scene : {"Startup", "MainMenu", "Arena", "Helicopter", "Town_Highway",
+                              "Village_FreeRide", "Jungle_Highway"})
         EXPECT_NE(std::find(s["scenes_visited"].begin(), s["scenes_visited"].end(), scene),
                   s["scenes_visited"].end())
             << scene << " in " << s.dump();

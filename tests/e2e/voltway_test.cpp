@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -289,6 +290,53 @@ TEST_F(Voltway, BadCommandLinesScriptsAndScenesFailWithAMessage) {
     EXPECT_TRUE(r.exited);
     EXPECT_NE(r.status, 0);
     EXPECT_MENTIONS(r.err, "Nowhere_Highway");
+
+    // A folder that cannot even be looked at is one line and a bad command line, not an
+    // exception from the file system.
+    for (const bool check : {false, true}) {
+        r = run({"--headless", check ? "--check-data" : "--frames", check ? "--headless" : "1",
+                 "--data", at(std::string(5000, 'd')).string()});
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_MENTIONS(r.err, "cannot be inspected: File name too long");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// --dump, --record and --input over the profile or each other, however the paths are spelt:
+// refused before anything is written, so the profile stays as it was.
+TEST_F(Voltway, OutputFilesNamingTheProfileOrEachOtherAreRefused) {
+    ASSERT_EQ(run(dashboard("p.db", {"--frames", "1", "--pref", "PlayerCoins=55"})).status, 0);
+    const std::string profile = read_text(at("p.db"));
+    fs::create_directories(at("sub"));
+    fs::create_symlink(at("p.db"), at("link.db"));
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--dump", "./p.db"}, "--profile and --dump name the same file"},
+        {{"--dump", "sub/../p.db"}, "--profile and --dump name the same file"},
+        {{"--record", "link.db"}, "--profile and --record name the same file"},
+        {{"--dump", "p.db-wal"}, "--profile (its -wal) and --dump"},
+        {{"--input", at("p.db").string()}, "--profile and --input name the same file"},
+        {{"--dump", "new.json", "--record", "sub/../new.json"}, "--dump and --record"},
+        {{"--record", "r.json", "--input", "./r.json"}, "--record and --input"},
+        {{"--screenshot", "./p.db", "--at", "0"}, "--profile and --screenshot"},
+    };
+    write_text(at("r.json"), "[]");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        Result r = run(dashboard("p.db", [&] {
+            std::vector<std::string> a = c.args;
+            a.insert(a.end(), {"--frames", "1", "--pref", "PlayerCoins=1"});
+            return a;
+        }()));
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_MENTIONS(r.err, c.said);
+        EXPECT_TRUE(read_text(at("p.db")) == profile) << "the profile was written";
+        EXPECT_FALSE(fs::exists(at("new.json")));
+        EXPECT_EQ(read_text(at("r.json")), "[]");
+    }
 }
 
 TEST_F(Voltway, BenchPrintsFrameTimesAsTheLastLineOfOutput) {
@@ -332,6 +380,42 @@ TEST_F(Voltway, CheckDataNamesTheFileObjectAndField) {
     r = run({"--check-data", "--data", at("no-such-data").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_MENTIONS(r.err, "no-such-data");
+
+    // Each of these passed the check before, and failed only in play (or never).
+    struct Bad {
+        const char* file;
+        std::string text;  // "" makes a folder of that name
+        const char* said;
+    };
+    const Bad bad[] = {
+        {"services.json", R"({"ads": {"app_key": )", "services.json: malformed JSON at line 1"},
+        {"services.json", R"({"ads": {}})", "services.json: ads.app_key: missing"},
+        {"scenes/Folder.json", "", "scenes/Folder.json: is a folder, not a file"},
+        {"scenes/Named.json", R"({"objects": [{"name": 5}]})",
+         "Named.json: /?: \"name\" must be a text"},
+        {"scenes/Shop.json",
+         R"({"objects": [{"name": "Shop", "components": [{"type": "ShowroomHandler",
+             "vehiclePrices": [0, 500, -20]}]}]})",
+         "Shop.json: /Shop/ShowroomHandler.vehiclePrices[2]: a price cannot be negative, got -20"},
+        {"scenes/Coins.json",
+         R"({"objects": [{"name": "Coins", "components": [{"type": "CoinsPooling"}]}]})",
+         "Coins.json: /Coins/CoinsPooling.trafficCarsSpawnLines: a coin pool needs at least one "
+         "lane marker"},
+        {"scenes/Cut.json", "{\"objects\": [],\n\"x\": }",
+         "Cut.json: malformed JSON at line 2, column 6"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.file);
+        const fs::path data = at(std::string("bad-") + std::to_string(&b - bad));
+        write_text(data / "scenes/Good.json", R"({"objects": [{"name": "Road"}]})");
+        if (b.text.empty())
+            fs::create_directories(data / b.file);
+        else
+            write_text(data / b.file, b.text);
+        r = run({"--check-data", "--data", data.string()});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_MENTIONS(r.err, b.said);
+    }
 }
 
 TEST_F(Voltway, AProfileThatCannotBeSavedAtQuitIsReportedNotACrash) {
@@ -345,6 +429,17 @@ TEST_F(Voltway, AProfileThatCannotBeSavedAtQuitIsReportedNotACrash) {
     EXPECT_TRUE(r.exited) << r.err;
     EXPECT_EQ(r.err.find("AddressSanitizer"), std::string::npos) << r.err;
     EXPECT_MENTIONS(r.err, "cannot save");
+    // And the run does not end as a success: it says what was not saved.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_MENTIONS(r.err, "voltway: the profile could not be saved to " + at("p.db").string());
+    EXPECT_MENTIONS(r.err, "is lost: Garage");
+
+    // No usable place at all (the path is a folder): the session ran on memory, and says so.
+    fs::create_directories(at("folder.db"));
+    r = run(dashboard("folder.db", {"--frames", "2", "--pref", "PlayerCoins=9"}));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_MENTIONS(r.err, "the profile could not be saved to " + at("folder.db").string());
+    EXPECT_MENTIONS(r.err, "PlayerCoins");
 }
 
 // The menu's way to a highway map, as a player taps it: play, the highway mode, a map, and

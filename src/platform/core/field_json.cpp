@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/core/layers.hpp"
 #include "platform/core/text.hpp"
@@ -24,13 +25,18 @@ bool number(const json& v, double& out) {
     return std::isfinite(out);
 }
 
+// A float field takes a finite number that a float can hold: 1e39 would become infinity.
+bool float_number(const json& v, float& out) {
+    double d;
+    if (!number(v, d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool floats(const json& v, std::size_t n_min, std::size_t n_max, float* out) {
     if (!v.is_array() || v.size() < n_min || v.size() > n_max) return false;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        double d;
-        if (!number(v[i], d)) return false;
-        out[i] = static_cast<float>(d);
-    }
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (!float_number(v[i], out[i])) return false;
     return true;
 }
 
@@ -68,16 +74,21 @@ bool apply_curve(Curve& c, const json& v, std::string& error) {
         float k[4] = {0, 0, 0, 0};
         const json& e = v[i];
         if (e.is_object()) {
-            double t, val;
-            if (!e.contains("time") || !e.contains("value") || !number(e["time"], t) ||
-                !number(e["value"], val)) {
+            if (!e.contains("time") || !e.contains("value") || !float_number(e["time"], k[0]) ||
+                !float_number(e["value"], k[1])) {
                 error = cat("[", i, "]: a curve key needs \"time\" and \"value\"");
                 return false;
             }
-            k[0] = float(t), k[1] = float(val);
-            double d;
-            if (e.contains("in") && number(e["in"], d)) k[2] = float(d), tangents = true;
-            if (e.contains("out") && number(e["out"], d)) k[3] = float(d), tangents = true;
+            for (int t = 0; t < 2; ++t) {
+                const char* key = t == 0 ? "in" : "out";
+                if (!e.contains(key)) continue;
+                if (!float_number(e[key], k[2 + t])) {
+                    error =
+                        cat("[", i, "].", key, ": expected a number within the range of a float");
+                    return false;
+                }
+                tangents = true;
+            }
         } else if (floats(e, 2, 4, k)) {
             tangents = tangents || e.size() == 4;
         } else {
@@ -138,8 +149,8 @@ bool apply_json(const TypeDesc& d, void* dst, const json& v, ApplyContext& ctx,
             *static_cast<int*>(dst) = static_cast<int>(num);
             return true;
         case Kind::Float:
-            if (!number(v, num)) return expected("a number");
-            *static_cast<float*>(dst) = static_cast<float>(num);
+            if (!float_number(v, *static_cast<float*>(dst)))
+                return expected("a number within the range of a float (about 3.4e38)");
             return true;
         case Kind::Double:
             if (!number(v, num)) return expected("a number");

@@ -114,6 +114,11 @@ struct TypeInfo {
     void* (*self)(Component*) = nullptr;                 // base to most-derived, for field access
     void* (*struct_new)() = nullptr;                     // structures: scratch instances for checks
     void (*struct_delete)(void*) = nullptr;
+    // Rules on the values a component gets from data that no field type says (a price is
+    // not negative, a pool has somewhere to put things). Each problem found is added as
+    // "field: what is wrong"; the loader names the file and object. References are not
+    // resolved when it runs, only counted.
+    std::function<void(const Component&, std::vector<std::string>& problems)> check;
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
@@ -262,6 +267,15 @@ class TypeBuilder {
         OpInfo o{name, arg_kind<V>(), {}};
         o.call = [fn](void* s, const OpArg& a) { (static_cast<T*>(s)->*fn)(convert<V>(a)); };
         info_.ops.push_back(std::move(o));
+        return *this;
+    }
+
+    // A rule on the loaded values (see TypeInfo::check).
+    template <class F>
+    TypeBuilder& check(F fn) {
+        info_.check = [fn](const Component& c, std::vector<std::string>& problems) {
+            fn(static_cast<const T&>(c), problems);
+        };
         return *this;
     }
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/field_json.hpp"
+#include "platform/core/json_text.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/text.hpp"
 
@@ -17,13 +16,8 @@ using nlohmann::json;
 
 namespace {
 
-bool read_file(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+bool read_file(const std::string& path, std::string& out, std::string& error) {
+    return read_text_file(path, kMaxSceneBytes, out, error);
 }
 
 // Names and resource paths come from data and from the profile; keep them inside data/.
@@ -69,9 +63,10 @@ struct SceneLoader::Parser {
             else if (key == "rotation")
                 ok = apply_json(desc_of<Quat>(), &n.rotation, v, ctx, e);
             else if (key == "scale") {
+                float s = 0;
                 if (v.is_number()) {
-                    float s = v.get<float>();
-                    n.scale = {s, s, s};
+                    ok = apply_json(desc_of<float>(), &s, v, ctx, e);
+                    if (ok) n.scale = {s, s, s};
                 } else
                     ok = apply_json(desc_of<Vec3>(), &n.scale, v, ctx, e);
             } else {
@@ -91,13 +86,14 @@ struct SceneLoader::Parser {
         }
         if (j.contains("layer")) {
             const json& l = j["layer"];
-            int idx = l.is_string() ? loader.engine_.layers().index_of(l.get<std::string>())
-                      : l.is_number_integer() ? l.get<int>()
-                                              : -1;
+            const std::int64_t idx = l.is_string()
+                                         ? loader.engine_.layers().index_of(l.get<std::string>())
+                                     : l.is_number_integer() ? l.get<std::int64_t>()
+                                                             : -1;
             if (idx < 0 || idx > 31)
                 error(where, cat("no layer ", l.dump()));
             else
-                n.layer = idx;
+                n.layer = static_cast<int>(idx);
         }
         if (j.contains("active")) {
             if (j["active"].is_boolean())
@@ -170,6 +166,9 @@ struct SceneLoader::Parser {
         }
         std::string name =
             j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+        if (j.contains("name") && !j["name"].is_string())
+            error(join_path(parent_path, "?"),
+                  cat("\"name\" must be a text, got ", j["name"].dump()));
         if (j.contains("template")) {
             read_template_instance(j, parent, parent_path, name, is_root_of_template);
             return;
@@ -278,15 +277,26 @@ struct SceneLoader::Parser {
         };
         for (const NodeDesc& n : out.nodes)
             for (const ComponentDesc& c : n.components) {
-                Component& s = scratch_of(c.type);
+                // A type with rules sees this component's values alone, from its defaults.
+                std::unique_ptr<Component> own = c.type->check ? c.type->create() : nullptr;
+                Component& s = own ? *own : scratch_of(c.type);
+                const std::string where = cat(n.path.empty() ? n.name : n.path, "/", c.type->name);
+                bool applied = true;
                 for (const FieldAssign& f : c.fields) {
                     ctx.base = f.base;
                     std::string e;
                     if (!apply_json(*f.field->type, field_address_unattached(s, c.type, *f.field),
-                                    f.value, ctx, e))
-                        errors.push_back(cat(f.file, ": /", n.path.empty() ? n.name : n.path, "/",
-                                             c.type->name, ".", f.field->name, e));
+                                    f.value, ctx, e)) {
+                        errors.push_back(cat(f.file, ": /", where, ".", f.field->name, e));
+                        applied = false;
+                    }
                 }
+                if (!own || !applied) continue;
+                std::vector<std::string> problems;
+                c.type->check(*own, problems);
+                const std::string& file_of = c.fields.empty() ? file : c.fields.front().file;
+                for (const std::string& p : problems)
+                    errors.push_back(cat(file_of, ": /", where, ".", p));
             }
     }
 
@@ -309,9 +319,13 @@ std::string SceneLoader::template_file(std::string_view path) const {
 }
 
 void SceneLoader::load_layers() {
-    std::string file = cat(engine_.config().data_dir, "/layers.json"), text;
-    if (!read_file(file, text)) return;
-    json j = json::parse(text, nullptr, false);
+    std::string file = cat(engine_.config().data_dir, "/layers.json"), text, why;
+    if (!read_file(file, text, why)) return;
+    json j;
+    if (!parse_json_text(text, j, why)) {
+        engine_.log().error(cat(file, ": ", why));
+        return;
+    }
     if (!j.is_object() || !j.contains("layers") || !j["layers"].is_object()) {
         engine_.log().error(cat(file, ": expected {\"layers\": {\"8\": \"Name\", ...}}"));
         return;
@@ -341,11 +355,11 @@ std::shared_ptr<const PrefabData> SceneLoader::load_scene_data(std::string_view 
         engine_.log().error(cat("scene \"", name, "\" does not exist (no ", scene_file(name), ")"));
         return nullptr;
     }
-    std::string file = scene_file(name), text;
+    std::string file = scene_file(name), text, why;
     std::vector<std::string> errors;
     std::shared_ptr<const PrefabData> data;
-    if (!read_file(file, text))
-        errors.push_back(cat(file, ": cannot be read"));
+    if (!read_file(file, text, why))
+        errors.push_back(cat(file, ": ", why));
     else
         data = parse_scene_text(text, file, errors);
     if (!errors.empty()) {
@@ -361,9 +375,15 @@ std::shared_ptr<const PrefabData> SceneLoader::load_scene_data(std::string_view 
 std::shared_ptr<const PrefabData> SceneLoader::parse_scene_text(const std::string& text,
                                                                 const std::string& file,
                                                                 std::vector<std::string>& errors) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        errors.push_back(cat(file, ": not valid JSON"));
+    json j;
+    std::string why;
+    if (text.size() > kMaxSceneBytes) {
+        errors.push_back(cat(file, ": is ", text.size(), " bytes, more than the ", kMaxSceneBytes,
+                             " the game reads from a file of its kind"));
+        return nullptr;
+    }
+    if (!parse_json_text(text, j, why)) {
+        errors.push_back(cat(file, ": ", why));
         return nullptr;
     }
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
@@ -383,9 +403,15 @@ std::shared_ptr<const PrefabData> SceneLoader::parse_scene_text(const std::strin
 
 std::shared_ptr<const PrefabData> SceneLoader::parse_template_text(
     const std::string& text, const std::string& file, std::vector<std::string>& errors) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        errors.push_back(cat(file, ": not valid JSON"));
+    json j;
+    std::string why;
+    if (text.size() > kMaxSceneBytes) {
+        errors.push_back(cat(file, ": is ", text.size(), " bytes, more than the ", kMaxSceneBytes,
+                             " the game reads from a file of its kind"));
+        return nullptr;
+    }
+    if (!parse_json_text(text, j, why)) {
+        errors.push_back(cat(file, ": ", why));
         return nullptr;
     }
     auto data = std::make_shared<PrefabData>();
@@ -408,9 +434,12 @@ std::shared_ptr<const PrefabData> SceneLoader::template_data(const std::string& 
         error = cat("\"", path, "\" is not a resource path");
         return nullptr;
     }
-    std::string file = template_file(path), text;
-    if (!read_file(file, text)) {
-        error = cat("no template \"", path, "\" (", file, ")");
+    std::string file = template_file(path), text, why;
+    if (!read_file(file, text, why)) {
+        // A file that is there but cannot be used is an error of its own, not a missing one.
+        std::error_code ec;
+        error = fs::exists(file, ec) ? cat(file, ": ", why)
+                                     : cat("no template \"", path, "\" (", file, ")");
         return nullptr;  // not remembered: a missing resource is not an error by itself
     }
     if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
@@ -577,15 +606,19 @@ GameObject* SceneLoader::copy(GameObject& original, GameObject* parent) {
 std::vector<std::string> SceneLoader::check_all() {
     std::vector<std::string> errors;
     auto check_dir = [&](const std::string& dir, bool scenes) {
-        if (!fs::is_directory(dir)) return;
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) return;
         std::vector<fs::path> files;
-        for (auto& e : fs::recursive_directory_iterator(dir))
-            if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+        // Every name ending in .json is data the game would try to read: a folder or a link to
+        // nothing under that name is an error, not something to skip.
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".json") files.push_back(it->path());
+        if (ec) errors.push_back(cat(dir, ": cannot be listed (", ec.message(), ")"));
         std::sort(files.begin(), files.end());
         for (const fs::path& f : files) {
-            std::string text;
-            if (!read_file(f.string(), text)) {
-                errors.push_back(cat(f.string(), ": cannot be read"));
+            std::string text, why;
+            if (!read_file(f.string(), text, why)) {
+                errors.push_back(cat(f.string(), ": ", why));
                 continue;
             }
             if (scenes) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/json_text.hpp"
+
 namespace vw {
 
 class JsonValue {
@@ -50,7 +52,7 @@ class JsonValue {
 
 struct JsonLimits {
     std::size_t max_bytes = 1u << 20;  // 1 MiB: far beyond any answer the game asks for
-    int max_depth = 64;                // arrays and objects inside each other
+    int max_depth = kMaxJsonDepth;     // arrays and objects inside each other
 };
 
 // Parses one JSON value (with surrounding white space). False with `error` naming the

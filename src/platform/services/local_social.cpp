@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/json_text.hpp"
 #include "platform/core/text.hpp"
 #include "platform/services/picture.hpp"
 #include "platform/services/service_hub.hpp"
@@ -151,8 +152,10 @@ void LocalSocial::load_account() {
     // The session kept from an earlier launch wins over the account's starting state.
     if (!hub_.options().state_dir.empty() &&
         read_file(hub_.options().state_dir + "/social_session.json", text)) {
-        json s = json::parse(text, nullptr, false);
-        if (s.is_object() && s.contains("logged_in") && s["logged_in"].is_boolean())
+        json s;
+        std::string ignored;  // a damaged session file is no session: the account's state holds
+        if (parse_json_text(text, s, ignored) && s.is_object() && s.contains("logged_in") &&
+            s["logged_in"].is_boolean())
             logged_in_ = s["logged_in"].get<bool>();
     }
 }

@@ -1,10 +1,9 @@
 #include "platform/services/services_config.hpp"
 
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/json_text.hpp"
 #include "platform/core/text.hpp"
 
 namespace vw {
@@ -139,8 +138,13 @@ void read_achievements(const json& root, AchievementSettings& out, std::string& 
 bool parse_services_config(const std::string& text, const std::string& file_name,
                            ServicesConfig& out, std::string& error) {
     error.clear();
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root;
+    std::string why;
+    if (!parse_json_text(text, root, why)) {
+        error = cat(file_name, ": ", why);
+        return false;
+    }
+    if (!root.is_object()) {
         error = cat(file_name, ": not a JSON object");
         return false;
     }
@@ -159,14 +163,12 @@ bool parse_services_config(const std::string& text, const std::string& file_name
 }
 
 bool load_services_config(const std::string& file, ServicesConfig& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = cat(file, ": cannot be read");
+    std::string text, why;
+    if (!read_text_file(file, kMaxSceneBytes, text, why)) {
+        error = cat(file, ": ", why);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_services_config(text.str(), file, out, error);
+    return parse_services_config(text, file, out, error);
 }
 
 }  // namespace vw

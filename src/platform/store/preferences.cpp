@@ -54,6 +54,7 @@ struct Preferences::Impl {
     // written are remembered so that they land on top of the file once it opens.
     std::string retry_path;
     std::unordered_set<std::string> unsaved;
+    std::string open_error;  // why the file could not be opened
     int frames_until_retry = 0;
     static constexpr int kRetryFrames = 500;  // 10 s at 50 frames a second
 
@@ -96,7 +97,11 @@ void Preferences::Impl::reopen() {
     quiet.set_sink([&](LogLevel l, std::string_view line) { lines.emplace_back(l, line); });
     std::vector<store::Row> rows;
     std::unique_ptr<store::ProfileDb> db = store::ProfileDb::open(retry_path, quiet, rows);
-    if (!db) return;
+    if (!db) {
+        for (const auto& [level, line] : lines)
+            if (level == LogLevel::error) open_error = line;
+        return;
+    }
     for (const auto& [level, line] : lines) log.write(level, line);
 
     Map fresh;
@@ -127,7 +132,14 @@ bool Preferences::open(const std::string& path) {
     impl_->retry_path.clear();
     impl_->unsaved.clear();
     std::vector<store::Row> rows;
-    std::unique_ptr<store::ProfileDb> db = store::ProfileDb::open(path, impl_->log, rows);
+    // The store keeps why the file could not be opened, for the report at exit.
+    Log tee;
+    tee.set_sink([this](LogLevel l, std::string_view line) {
+        if (l == LogLevel::error) impl_->open_error = line;
+        impl_->log.write(l, line);
+    });
+    impl_->open_error.clear();
+    std::unique_ptr<store::ProfileDb> db = store::ProfileDb::open(path, tee, rows);
     if (!db) {
         // Still start from what the player has when the file can at least be read.
         if (store::read_profile_snapshot(path, rows)) {
@@ -220,9 +232,37 @@ void Preferences::commit_frame() {
 }
 
 void Preferences::flush() {
+    // A file that could not be opened gets one more try: what the session wrote lands there
+    // if the place is usable again.
+    if (!impl_->writer && !impl_->retry_path.empty()) {
+        for (Map::value_type* e : impl_->dirty) impl_->unsaved.insert(e->first);
+        if (!impl_->unsaved.empty()) impl_->reopen();
+        if (impl_->writer) commit_frame();
+    }
     if (!impl_->writer) return;
     impl_->writer->flush();
     impl_->writer->drain_messages(impl_->log);
+}
+
+bool Preferences::saving_failed() const {
+    if (impl_->writer) return impl_->writer->failing();
+    return !impl_->retry_path.empty();
+}
+
+Preferences::Unsaved Preferences::unsaved() const {
+    Unsaved u;
+    if (impl_->writer) {
+        u.path = impl_->path;
+        u.keys = impl_->writer->failed_keys(u.why);
+    } else if (!impl_->retry_path.empty()) {
+        u.path = impl_->retry_path;
+        u.keys.assign(impl_->unsaved.begin(), impl_->unsaved.end());
+        for (Map::value_type* e : impl_->dirty) u.keys.push_back(e->first);
+        u.why = impl_->open_error;
+    }
+    std::sort(u.keys.begin(), u.keys.end());
+    u.keys.erase(std::unique(u.keys.begin(), u.keys.end()), u.keys.end());
+    return u;
 }
 
 std::uint64_t Preferences::commits_done() const {

@@ -55,6 +55,18 @@ class Preferences {
     // too, where nothing is ever done).
     std::uint64_t commits_queued() const;
 
+    // Whether saving fails now: the last commit did not reach the disk, or the profile file
+    // could not be opened and the session's changes live in memory only. The menu shows it.
+    bool saving_failed() const;
+    // What is not on disk: after flush() (which tries once more), the keys whose newest value
+    // the file does not hold, the file and the reason. Empty `keys` when everything is saved.
+    struct Unsaved {
+        std::vector<std::string> keys;  // sorted
+        std::string path;
+        std::string why;
+    };
+    Unsaved unsaved() const;
+
     // Every key and value, sorted by key (the runner's dump).
     std::vector<std::pair<std::string, Value>> entries() const;
     const std::string& path() const;  // the open profile file; "" while in memory only

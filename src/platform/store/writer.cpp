@@ -68,6 +68,12 @@ void Writer::flush() {
     idle_.wait(lock, [this] { return pending_.empty() && !busy_ && !retry_; });
 }
 
+std::vector<std::string> Writer::failed_keys(std::string& why) {
+    std::lock_guard lock(mutex_);
+    why = failed_why_;
+    return failed_keys_;
+}
+
 void Writer::drain_messages(Log& log) {
     if (!has_messages_.load(std::memory_order_acquire)) return;
     std::vector<std::pair<LogLevel, std::string>> lines;
@@ -120,6 +126,10 @@ void Writer::run() {
         lock.lock();
         busy_ = false;
         holding_failed_ = !failed.empty();
+        failed_keys_.clear();
+        for (const Row& row : failed) failed_keys_.push_back(row.key);
+        if (!ok) failed_why_ = error;
+        failing_.store(!ok, std::memory_order_release);
         if (ok) {
             frames_done_.fetch_add(frames, std::memory_order_release);
             if (failing) post(LogLevel::info, cat("profile: saving to ", path_, " works again"));

@@ -35,6 +35,10 @@ class Writer {
     // Frames whose rows are committed; the same count as submit() calls once flushed.
     std::uint64_t frames_done() const { return frames_done_.load(std::memory_order_acquire); }
 
+    // Whether the latest commit failed; the keys it holds for the next attempt and why.
+    bool failing() const { return failing_.load(std::memory_order_acquire); }
+    std::vector<std::string> failed_keys(std::string& why);
+
     // Log lines from the writer thread, handed over for the main thread to write: Log is not
     // thread-safe. Cheap when there is nothing.
     void drain_messages(Log& log);
@@ -56,6 +60,9 @@ class Writer {
     bool holding_failed_ = false;
     bool retry_ = false;
     bool stop_ = false;
+    std::atomic<bool> failing_{false};
+    std::vector<std::string> failed_keys_;  // with mutex_ held
+    std::string failed_why_;
     std::vector<std::pair<LogLevel, std::string>> messages_;
     std::atomic<bool> has_messages_{false};
 

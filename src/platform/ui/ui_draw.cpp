@@ -6,6 +6,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/image_fill.hpp"
 #include "platform/ui/rect_layout.hpp"
+#include "platform/ui/save_notice.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/text_layout.hpp"
@@ -112,6 +113,7 @@ void UiSystem::render() {
     list_.height = height_;
     DrawVisitor v(*this);
     layout_.run(engine_, width_, height_, v);
+    draw_save_notice(gui_, engine_.prefs());
     list_.append(gui_.draw_list());
 }
 

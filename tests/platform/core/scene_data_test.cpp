@@ -213,7 +213,39 @@ std::vector<BadCase> bad_cases() {
         {"unknown object key",
          R"({"objects": [{"name": "Holder", "colour": 1}]})",
          {"Test.json: /Holder: unknown key \"colour\""}},
-        {"bad JSON", R"({"objects": [{"name": )", {"Test.json: not valid JSON"}},
+        {"bad JSON",
+         "{\"objects\": [\n  {\"name\": ",
+         {"Test.json: malformed JSON at line 2, column 12"}},
+        {"name that is not a text",
+         R"({"objects": [{"name": 5}]})",
+         {"Test.json: /?: \"name\" must be a text, got 5"}},
+        // Past a float's range, a number would become infinity in the game.
+        {"float out of range",
+         scene_with(R"({"type": "ProbeAllKinds", "speed": 1e39})"),
+         {at + "/ProbeAllKinds.speed: expected a number within the range of a float"}},
+        {"double out of float range in a vector",
+         scene_with(R"({"type": "ProbeAllKinds", "offset": [0, 1e308, 0]})"),
+         {at + "/ProbeAllKinds.offset: expected [x, y, z]"}},
+        {"scale out of range",
+         R"({"objects": [{"name": "Big", "transform": {"scale": -1e39}}]})",
+         {"Test.json: /Big: transform.scale: expected a number within the range of a float"}},
+        // Walking or printing these overflowed the stack.
+        {"field value nested 50,000 deep",
+         scene_with(R"({"type": "ProbeAllKinds", "speed": )" + std::string(50'000, '[') +
+                    std::string(50'000, ']') + "}"),
+         {"Test.json: nested deeper than 64 levels (the limit for data read by the game) at line "
+          "4, column "}},
+        {"children nested 20,000 deep",
+         [] {
+             std::string s = R"({"objects": [)";
+             for (int i = 0; i < 20'000; ++i) s += R"({"name": "c", "children": [)";
+             for (int i = 0; i < 20'000; ++i) s += "]}";
+             return s + "]}";
+         }(),
+         {"Test.json: nested deeper than 64 levels"}},
+        {"scene past the size cap",
+         std::string(9u << 20, ' ') + R"({"objects": []})",
+         {"Test.json: is 9437199 bytes, more than the 8388608 the game reads"}},
     };
 }
 

@@ -46,6 +46,13 @@ TEST(StoreFault, ProfileThatCannotBeOpenedIsTriedAgainAndGetsTheSessionsWrites) 
         frames(p, kRetryFrames * 2);  // still blocked: retried quietly
         EXPECT_EQ(log.errors.size(), 1u);
         EXPECT_EQ(p.path(), "");
+        // What the menu shows and the end of the run reports.
+        EXPECT_TRUE(p.saving_failed());
+        p.flush();
+        const Preferences::Unsaved u = p.unsaved();
+        EXPECT_EQ(u.keys, (std::vector<std::string>{"PlayerCoins", "SceneIndex"}));
+        EXPECT_EQ(u.path, path);
+        EXPECT_NE(u.why.find("a file is in the way"), std::string::npos) << u.why;
 
         fs::remove(blocker);  // the player frees the place
         p.set_int("PlayerCoins", 60);
@@ -56,6 +63,8 @@ TEST(StoreFault, ProfileThatCannotBeOpenedIsTriedAgainAndGetsTheSessionsWrites) 
         p.flush();
         EXPECT_EQ(log.errors.size(), 1u);
         EXPECT_EQ(p.get_int("PlayerCoins"), 60);
+        EXPECT_FALSE(p.saving_failed());
+        EXPECT_TRUE(p.unsaved().keys.empty());
     }
     CapturedLog log;
     Preferences again(log.log);
@@ -150,6 +159,8 @@ TEST(StoreFault, FullDiskKeepsEveryCommittedValueAndTheGameRunsOn) {
         if (log.errors.size() != 1 || log.errors[0].find("cannot save") == std::string::npos)
             return 4;
         if (p.get_int("PlayerCoins") != 219) return 5;  // the game reads on from memory
+        if (!p.saving_failed()) return 6;
+        if (p.unsaved().keys != std::vector<std::string>{"Garage", "PlayerCoins"}) return 7;
         return 0;
     });
     EXPECT_EQ(status, 0) << "see the return codes in the child";

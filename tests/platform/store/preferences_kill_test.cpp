@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <random>
 #include <string>
@@ -26,8 +27,13 @@ using test::TempFolder;
 
 constexpr const char* kIntKeys[] = {"PlayerCoins", "TotalHighwayPlays", "START", "day"};
 constexpr const char* kTextKey = "LastRewarded";
-constexpr int kRuns = 40;
-constexpr int kMaxDelayUs = 30000;
+// VW_KILL_RUNS sets another number of kills (make soak runs 1,000).
+int kill_runs() {
+    const char* v = std::getenv("VW_KILL_RUNS");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 40;
+}
+constexpr int kMaxDelayUs = 150000;  // open() judges a leftover log first: give it time
 constexpr unsigned kSeed = 20240611;
 
 // Every frame writes the frame number to every key. The child reports frame n as soon as
@@ -78,6 +84,7 @@ TEST(StoreKill, KilledWriterKeepsEveryReportedFrameAndAHealthyFile) {
     std::int64_t acked = 0;
     int runs_with_acks = 0;
 
+    const int kRuns = kill_runs();
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE(cat("run ", run, " of seed ", kSeed));
         int fds[2];
@@ -108,6 +115,8 @@ TEST(StoreKill, KilledWriterKeepsEveryReportedFrameAndAHealthyFile) {
 
         EXPECT_GE(check_file(path), acked);
         ASSERT_TRUE(files_starting(dir.path(), "profile.db.corrupt-").empty());
+        // Its own log, left by a kill, is never taken for another database's.
+        ASSERT_TRUE(files_starting(dir.path(), "profile.db.foreign-").empty());
         if (HasFailure()) return;
     }
     // Early kills hit open() itself, which is worth testing too, but a good share must land
