@@ -78,7 +78,8 @@ def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
         "components": [
             {"type": "Rigidbody", "mass": mass, "angular_drag": 0.05},
             box_collider((width, top - clearance, length), (0, (top + clearance) / 2, 0)),
-            mesh(parts),
+            # The whole model (tools/art): body, lamps and wheels in their places.
+            {"type": "ModelRenderer", "model": {"asset": f"models/traffic/{name}.glb"}},
             {"type": "TrafficCarController", "engineTorque": round(mass * 0.3),
              "brake": round(mass * 1.5), "maximumSpeed": limit, "CoM": ref("CoM"),
              "layer": ["Vehicle", "TrafficCar"]},

@@ -10,6 +10,8 @@
 #include "platform/render/light_set.hpp"
 #include "platform/render/mesh_cache.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/model_cache.hpp"
+#include "platform/render/model_renderer.hpp"
 #include "platform/render/scene_lists.hpp"
 #include "platform/render/shaders.hpp"
 
@@ -61,6 +63,14 @@ void normal_matrix(const Mat4& m, float out[3][3]) {
     }
 }
 
+float largest_scale(const Mat4& m) {
+    float scale = 0;
+    for (int c = 0; c < 3; ++c)
+        scale = std::max(scale, std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) +
+                                          m.at(2, c) * m.at(2, c)));
+    return scale;
+}
+
 void put(float out[4], const Color& c, float w) {
     out[0] = c.r;
     out[1] = c.g;
@@ -70,8 +80,28 @@ void put(float out[4], const Color& c, float w) {
 
 }  // namespace
 
+void MeshPass::add(const Mat4& m, const Color& tint, const Color& glow, bool unlit, int mesh,
+                   float radius, const FrameView& view, const LightSet& lights, bool transparent) {
+    const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+    Instance in;
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 4; ++c) in.row[row][c] = m.at(row, c);
+    put(in.tint, tint, tint.a);
+    put(in.glow, glow, unlit ? 1.0f : 0.0f);
+    normal_matrix(m, in.normal);
+    in.mesh = mesh;
+    in.sort_key = distance(centre, view.position);
+    in.lights = 0;
+    if (transparent) {
+        if (!unlit) in.lights = lights.reaching(centre, radius);
+        transparent_.push_back(in);
+    } else {
+        opaque_.push_back(in);
+    }
+}
+
 void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneLists& lists,
-                       const LightSet& lights, MeshCache& cache) {
+                       const LightSet& lights, MeshCache& cache, ModelCache& models) {
     opaque_.clear();
     transparent_.clear();
     for (MeshRenderer* r : lists.meshes) {
@@ -79,29 +109,27 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
         const int mesh = cache.mesh_for(*r);
         if (cache.mesh(mesh).index_count == 0) continue;
         const Mat4 m = world_matrix(r->transform());
-        const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
-        float scale = 0;
-        for (int c = 0; c < 3; ++c)
-            scale = std::max(scale, std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) +
-                                              m.at(2, c) * m.at(2, c)));
-        const float radius = r->cache_slot().radius * scale;
-        if (!view.sees(centre, radius)) continue;
-
+        const float radius = r->cache_slot().radius * largest_scale(m);
+        if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
         const Material& mat = r->material;
-        Instance in;
-        for (int row = 0; row < 3; ++row)
-            for (int c = 0; c < 4; ++c) in.row[row][c] = m.at(row, c);
-        put(in.tint, mat.color, mat.color.a);
-        put(in.glow, mat.emission, mat.unlit ? 1.0f : 0.0f);
-        normal_matrix(m, in.normal);
-        in.mesh = mesh;
-        in.sort_key = distance(centre, view.position);
-        in.lights = 0;
-        if (mat.transparent()) {
-            if (!mat.unlit) in.lights = lights.reaching(centre, radius);
-            transparent_.push_back(in);
-        } else {
-            opaque_.push_back(in);
+        add(m, mat.color, mat.emission, mat.unlit, mesh, radius, view, lights, mat.transparent());
+    }
+    for (ModelRenderer* r : lists.models) {
+        if (!camera.culling_mask.contains(r->game_object().layer())) continue;
+        const ModelCache::Entry& e = models.entry_for(*r);
+        if (e.pieces.empty()) continue;
+        const Mat4 m = world_matrix(r->transform());
+        const float radius = e.radius * largest_scale(m);
+        if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
+        for (const ModelCache::Piece& p : e.pieces) {
+            Color tint{1, 1, 1, 1}, glow{0, 0, 0, 1};
+            if (p.role == PieceRole::paint) tint = r->paint.a > 0 ? r->paint : p.color;
+            tint.a = 1;
+            if (p.role == PieceRole::lamp) {
+                const float k = std::max(r->glow(p.lamp), 0.0f);
+                glow = {p.emission.r * k, p.emission.g * k, p.emission.b * k, 1};
+            }
+            add(m, tint, glow, false, p.mesh, radius, view, lights, false);
         }
     }
     // Grouped by mesh, nearer first inside a group so that depth testing rejects more of

@@ -8,11 +8,13 @@
 
 #include "platform/render/gl.hpp"
 #include "platform/render/light_set.hpp"
+#include "platform/render/matrix.hpp"
 
 namespace vw {
 
 class Camera;
 class MeshCache;
+class ModelCache;
 struct FrameView;
 struct SceneLists;
 struct SceneLook;
@@ -26,7 +28,7 @@ class MeshPass {
 
     // Culls and sorts; call once per camera before draw_opaque and draw_transparent.
     void prepare(const Camera& camera, const FrameView& view, const SceneLists& lists,
-                 const LightSet& lights, MeshCache& cache);
+                 const LightSet& lights, MeshCache& cache, ModelCache& models);
     void draw_opaque(const FrameView& view, const LightSet& lights, const SceneLook& look,
                      const MeshCache& cache);
     void draw_transparent(const FrameView& view, const LightSet& lights, const SceneLook& look,
@@ -51,6 +53,8 @@ class MeshPass {
               sun_color = -1, light_pos = -1, light_dir = -1, light_color = -1, fog = -1,
               fog_color = -1;
     };
+    void add(const Mat4& m, const Color& tint, const Color& glow, bool unlit, int mesh,
+             float radius, const FrameView& view, const LightSet& lights, bool transparent);
     static int slot(int lights) { return lights < 0 ? shaders::kMaxLights + 1 : lights; }
     bool build(int lights, std::string& error);
     // Makes the program for `lights` lights (shaders::kGBuffer: opaque) current with this

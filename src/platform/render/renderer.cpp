@@ -16,6 +16,7 @@
 #include "platform/render/light_tiles.hpp"
 #include "platform/render/mesh_cache.hpp"
 #include "platform/render/mesh_pass.hpp"
+#include "platform/render/model_cache.hpp"
 #include "platform/render/pass_clock.hpp"
 #include "platform/render/png_file.hpp"
 #include "platform/render/render_settings.hpp"
@@ -27,10 +28,12 @@
 namespace vw {
 
 struct Renderer::Passes {
+    Passes(const std::string& data_dir, Log& log) : models(meshes, data_dir, log) {}
     PassClock clock;
     SceneLists lists;
     LightSet lights;
     MeshCache meshes;
+    ModelCache models;
     MeshPass mesh;
     SkyPass sky;
     TrailPass trails;
@@ -60,7 +63,8 @@ struct Renderer::Passes {
     static constexpr GLuint64 kFrameWaitNs = 1'000'000'000;  // a stuck driver: go on anyway
 };
 
-Renderer::Renderer(Engine& engine) : engine_(engine), passes_(std::make_unique<Passes>()) {
+Renderer::Renderer(Engine& engine)
+    : engine_(engine), passes_(std::make_unique<Passes>(engine.config().data_dir, engine.log())) {
     std::string e;
     if (!passes_->mesh.init(e) || !passes_->sky.init(e) || !passes_->trails.init(e) ||
         !passes_->flares.init(e) || !passes_->ui.init(e) || !passes_->tiles.init(e))
@@ -163,7 +167,7 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, b
     // nor written, which spares every opaque pixel a second, wider store.
     const bool lamps = p.lights.count > 0;
     p.target.clear(fill, lamps, cam.clear_flags != CameraClear::nothing);
-    p.mesh.prepare(cam, view, p.lists, p.lights, p.meshes);
+    p.mesh.prepare(cam, view, p.lists, p.lights, p.meshes, p.models);
     if (lamps)
         p.target.bind_scene();
     else

@@ -8,6 +8,7 @@
 #include "platform/render/lens_flare.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/model_renderer.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/render/trail_renderer.hpp"
 
@@ -16,6 +17,7 @@ namespace vw {
 void SceneLists::collect(const Engine& engine) {
     cameras.clear();
     meshes.clear();
+    models.clear();
     lights.clear();
     trails.clear();
     flares.clear();
@@ -25,6 +27,7 @@ void SceneLists::collect(const Engine& engine) {
     // cost far more over thousands of components.
     const TypeInfo* camera_t = &type_of<Camera>();
     const TypeInfo* mesh_t = &type_of<MeshRenderer>();
+    const TypeInfo* model_t = &type_of<ModelRenderer>();
     const TypeInfo* light_t = &type_of<Light>();
     const TypeInfo* trail_t = &type_of<TrailRenderer>();
     const TypeInfo* flare_t = &type_of<LensFlare>();
@@ -35,6 +38,8 @@ void SceneLists::collect(const Engine& engine) {
         const TypeInfo* t = &c->type();
         if (t == mesh_t)
             meshes.push_back(static_cast<MeshRenderer*>(c));
+        else if (t == model_t)
+            models.push_back(static_cast<ModelRenderer*>(c));
         else if (t == light_t)
             lights.push_back(static_cast<Light*>(c));
         else if (t == trail_t)
