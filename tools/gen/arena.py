@@ -84,7 +84,9 @@ def ai_car(name, colour, trim, torque, drive):
         {"type": "Rigidbody", "mass": 1200, "angular_drag": 0.05},
         box_collider((1.8, 0.6, 4.2), (0, -0.05, 0)),
         body, controller],
-        "children": [obj("COM", (0, -0.3, 0.05))] + wheels() + [tag]}
+        "children": [obj("COM", (0, -0.3, 0.05))] + wheels() + [tag, obj(
+            "Blob Shadow", (0, WHEEL_Y - TRAVEL * 0.5 - RADIUS + 0.04, 0),
+            [{"type": "BlobShadow", "size": [2.2, 4.6]}])]}
 
 
 # ---- the arena ---------------------------------------------------------------------------------

@@ -67,6 +67,9 @@ def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
                                 (sx * (width / 2 + 0.02), lamp_y, sz * (length / 2 - 0.15)),
                                 [{"type": "Light", "color": "#ffa000", "range": 3,
                                   "intensity": 0}]))
+    # Where the quality level draws no real shadows: a dark patch on the road under it.
+    children.append(obj("Blob Shadow", (0, wheel_y - WHEEL_RADIUS + 0.03, 0), [
+        {"type": "BlobShadow", "size": [round(width + 0.4, 3), round(length + 0.4, 3)]}]))
     # Raised off the road so that it meets other vehicles only.
     children.append(obj("Overlap", (0, 0, 0), [
         box_collider((width + 0.2, top - clearance - 0.2, length + 0.6),

@@ -49,6 +49,12 @@ def lights(half_width, nose_z, tail_z, lamp_y):
 
 # Each vehicle's model (tools/art), drawn from its node "Body"; the wheels, tracks and rotors
 # draw their own nodes of the same file. A base template shows its kind's first vehicle.
+def blob_shadow(ground_y, w, l):
+    """The dark patch under the vehicle where the quality level draws no real shadows, just
+    above the ground its wheels stand on."""
+    return {"name": "Blob Shadow", "transform": {"position": [0, round(ground_y + 0.04, 3), 0]},
+            "components": [{"type": "BlobShadow", "size": [round(w + 0.9, 3), round(l + 0.7, 3)]}]}
+
 def model_asset(name):
     return {"asset": f"models/vehicles/{name}.glb"}
 
@@ -121,6 +127,7 @@ def base_template(kind, b):
     ]
     children = wheel_nodes(b["track"], b["front"], b["rear"], b["wheel_y"], b["radius"], b["width"], b["travel"], b["spring"], b["wmass"])
     children += lights(w / 2 - 0.3, l / 2 + 0.08, -l / 2 - 0.08, b["ground"] + h * 0.7)
+    children.append(blob_shadow(b["wheel_y"] - LIFT - b["travel"] * 0.5 - b["radius"], w, l))
     if kind == "Tracked":
         for side, key in ((-1, "L"), (1, "R")):
             children.append({"name": "Track " + key, "transform": {"position": [side * (w / 2 + 0.05), 0.35 - LIFT, 0]},

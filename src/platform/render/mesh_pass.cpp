@@ -5,21 +5,33 @@
 #include <cstddef>
 
 #include "platform/core/game_object.hpp"
+#include "platform/render/blob_shadow.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/frame_view.hpp"
 #include "platform/render/light_set.hpp"
+#include "platform/render/mesh_builder.hpp"
 #include "platform/render/mesh_cache.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/model_cache.hpp"
 #include "platform/render/model_renderer.hpp"
 #include "platform/render/scene_lists.hpp"
 #include "platform/render/shaders.hpp"
+#include "platform/render/shadow_map.hpp"
 
 namespace vw {
 
+namespace {
+// The shadow map's texture unit, apart from those the other passes bind.
+constexpr GLint kShadowUnit = 5;
+}  // namespace
+
 bool MeshPass::build(int lights, std::string& error) {
     Program& p = programs_[slot(lights)];
-    const std::string vs = shaders::mesh_vs(lights), fs = shaders::mesh_fs(lights);
+    const bool shadow = lights == kShadowGBuffer || lights == kShadowUnlit;
+    const int count = lights == kShadowGBuffer ? shaders::kGBuffer
+                      : lights == kShadowUnlit ? 0
+                                               : lights;
+    const std::string vs = shaders::mesh_vs(count, shadow), fs = shaders::mesh_fs(count, shadow);
     p.id = gl::build_program(vs.c_str(), fs.c_str(), error);
     if (!p.id) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
@@ -35,6 +47,8 @@ bool MeshPass::build(int lights, std::string& error) {
     p.light_color = at("u_light_color");
     p.fog = at("u_fog");
     p.fog_color = at("u_fog_color");
+    p.shadow = at("u_shadow");
+    p.shadow_map = at("u_shadow_map");
     return true;
 }
 
@@ -101,7 +115,7 @@ void MeshPass::add(const Mat4& m, const Color& tint, const Color& glow, bool unl
 }
 
 void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneLists& lists,
-                       const LightSet& lights, MeshCache& cache, ModelCache& models) {
+                       const LightSet& lights, MeshCache& cache, ModelCache& models, bool blobs) {
     opaque_.clear();
     transparent_.clear();
     for (MeshRenderer* r : lists.meshes) {
@@ -132,6 +146,25 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
             add(m, tint, glow, false, p.mesh, radius, view, lights, false);
         }
     }
+    if (blobs && !lists.blobs.empty()) {
+        if (blob_mesh_ < 0) {
+            CpuMesh disc;
+            MeshPart part;
+            part.shape = MeshShape::cylinder;
+            part.size = {1, 0.01f, 1};
+            append_primitive(disc, part);
+            blob_mesh_ = cache.add_mesh(disc);
+        }
+        for (BlobShadow* b : lists.blobs) {
+            if (!camera.culling_mask.contains(b->game_object().layer())) continue;
+            const Mat4 m = world_matrix(b->transform()) *
+                           Mat4::trs({}, Quat::identity(), {b->size.x, 1, b->size.y});
+            const float radius = 0.5f * largest_scale(m);
+            if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
+            add(m, {0, 0, 0, clamp01(b->darkness)}, {0, 0, 0, 1}, true, blob_mesh_, radius, view,
+                lights, true);
+        }
+    }
     // Grouped by mesh, nearer first inside a group so that depth testing rejects more of
     // what is hidden.
     std::sort(opaque_.begin(), opaque_.end(), [](const Instance& a, const Instance& b) {
@@ -160,6 +193,10 @@ void MeshPass::use(int n) {
     glUniform4fv(p.sun_color, shaders::kMaxSuns, &lights.sun_color[0][0]);
     glUniform4fv(p.fog, 1, look.fog);
     glUniform3f(p.fog_color, look.fog_color.r, look.fog_color.g, look.fog_color.b);
+    if (shadow_ && p.shadow >= 0) {
+        glUniformMatrix4fv(p.shadow, 1, GL_FALSE, shadow_->matrix().data());
+        glUniform1i(p.shadow_map, kShadowUnit);
+    }
 }
 
 void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const MeshCache& cache,
@@ -167,7 +204,9 @@ void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const
     if (list.empty()) return;
     // Without lamps the opaque meshes need no surfaces for the tiles: the program with no
     // lights draws their colour alone (the picture's alpha kept by draw_opaque).
-    if (opaque) use(lights_->count > 0 ? shaders::kGBuffer : 0);
+    if (opaque)
+        use(lights_->count > 0 ? (shadow_ ? kShadowGBuffer : shaders::kGBuffer)
+                               : (shadow_ ? kShadowUnlit : 0));
     buffer.upload(list.data(), list.size() * sizeof(Instance));
     using namespace shaders;
     const GLsizei stride = sizeof(Instance);
@@ -208,9 +247,57 @@ void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const
     glBindVertexArray(0);
 }
 
+void MeshPass::draw_shadow_casters(ShadowMap& map, const MeshCache& cache) {
+    casters_.clear();
+    const Vec3 c = map.centre();
+    // Casters whose middle is within the square and a margin for tall things beside it.
+    const float reach = ShadowMap::kHalf * 1.5f;
+    for (const Instance& in : opaque_) {
+        const float dx = in.row[0][3] - c.x, dz = in.row[2][3] - c.z;
+        if (dx * dx + dz * dz < reach * reach) casters_.push_back(in);
+    }
+    map.begin();
+    if (casters_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(map.program());
+    glUniformMatrix4fv(map.matrix_uniform(), 1, GL_FALSE, map.matrix().data());
+    caster_buffer_.upload(casters_.data(), casters_.size() * sizeof(Instance));
+    using namespace shaders;
+    const GLsizei stride = sizeof(Instance);
+    for (std::size_t first = 0; first < casters_.size();) {
+        std::size_t end = first + 1;
+        while (end < casters_.size() && casters_[end].mesh == casters_[first].mesh) ++end;
+        const GpuMesh& g = cache.mesh(casters_[first].mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, caster_buffer_.id());
+        for (int r = 0; r < 3; ++r)
+            glVertexAttribPointer(
+                kRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(first * sizeof(Instance) + offsetof(Instance, row) +
+                                        r * 4 * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, g.index_count, g.index_type, nullptr,
+                                static_cast<GLsizei>(end - first));
+        first = end;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
 void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const SceneLook& look,
-                           const MeshCache& cache) {
+                           const MeshCache& cache, const ShadowMap* shadow) {
     draw_calls_ = 0;
+    shadow_ = shadow;
+    if (shadow) {
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadow->texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
     if (opaque_.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -224,6 +311,7 @@ void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const 
     if (lights.count == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     draw(opaque_, opaque_buffer_, cache, true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    shadow_ = nullptr;
 }
 
 void MeshPass::draw_transparent(const FrameView& view, const LightSet& lights,

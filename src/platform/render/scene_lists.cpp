@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/render/blob_shadow.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/lens_flare.hpp"
 #include "platform/render/light.hpp"
@@ -18,6 +19,7 @@ void SceneLists::collect(const Engine& engine) {
     cameras.clear();
     meshes.clear();
     models.clear();
+    blobs.clear();
     lights.clear();
     trails.clear();
     flares.clear();
@@ -28,6 +30,7 @@ void SceneLists::collect(const Engine& engine) {
     const TypeInfo* camera_t = &type_of<Camera>();
     const TypeInfo* mesh_t = &type_of<MeshRenderer>();
     const TypeInfo* model_t = &type_of<ModelRenderer>();
+    const TypeInfo* blob_t = &type_of<BlobShadow>();
     const TypeInfo* light_t = &type_of<Light>();
     const TypeInfo* trail_t = &type_of<TrailRenderer>();
     const TypeInfo* flare_t = &type_of<LensFlare>();
@@ -40,6 +43,8 @@ void SceneLists::collect(const Engine& engine) {
             meshes.push_back(static_cast<MeshRenderer*>(c));
         else if (t == model_t)
             models.push_back(static_cast<ModelRenderer*>(c));
+        else if (t == blob_t)
+            blobs.push_back(static_cast<BlobShadow*>(c));
         else if (t == light_t)
             lights.push_back(static_cast<Light*>(c));
         else if (t == trail_t)

@@ -9,6 +9,7 @@ class Engine;
 class Camera;
 class MeshRenderer;
 class ModelRenderer;
+class BlobShadow;
 class Light;
 class TrailRenderer;
 class LensFlare;
@@ -19,6 +20,7 @@ struct SceneLists {
     std::vector<Camera*> cameras;  // by depth, lowest first
     std::vector<MeshRenderer*> meshes;
     std::vector<ModelRenderer*> models;
+    std::vector<BlobShadow*> blobs;
     std::vector<Light*> lights;
     std::vector<TrailRenderer*> trails;
     std::vector<LensFlare*> flares;
