@@ -1,7 +1,7 @@
 # Every target does its own set-up: a fresh Debian 12 machine needs nothing else.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench fuzz soak deps release asan check-data format clean
+.PHONY: play test bench fuzz soak deps release asan check-data format clean art
 
 deps:
 	scripts/install-deps
@@ -38,6 +38,18 @@ SOAK_JOBS ?= $(JOBS)
 soak: release asan
 	SOAK_SECONDS=$(SOAK_SECONDS) SOAK_JOBS=$(SOAK_JOBS) SOAK_MONKEY_BIN=build/asan/src/voltway \
 	  tools/soak.sh build/release/src/voltway
+
+# Regenerates every model with Blender (installed here, not by deps), checks it, compares its
+# geometry with the committed data/models (Blender's output differs a little run to run) and
+# puts it there; a difference fails the target once: commit the new files if it was meant.
+art:
+	scripts/install-art-deps
+	rm -rf build/art/models
+	python3 tools/art/make_models.py build/art/models --jobs $(JOBS)
+	python3 tools/art/check_models.py build/art/models
+	python3 tools/art/check_models.py --compare build/art/models data/models; s=$$?; \
+	  mkdir -p data/models && cp -r build/art/models/. data/models/ && \
+	  tools/art/contact_sheet.sh data/models docs && exit $$s
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

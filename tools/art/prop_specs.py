@@ -1,5 +1,12 @@
-"""The props, pick-ups and arena pieces built by props.py, by group."""
-PROPS = {}
+"""The props, pick-ups and arena pieces built by props.py, by group (data/models/<group>/)."""
+PROPS = {
+    "props": ["Office", "Tower", "Apartment", "Shop", "LampPost", "Barrier", "GuardRail", "Road",
+              "Ramp", "LandingPad", "House", "Barn", "Fence", "HayBale", "Tree", "TreeTall", "Pine",
+              "Palm", "JungleTree", "Bush", "JungleBush", "Fern", "Rock", "RockLarge", "DesertRock",
+              "Dune", "Cactus"],
+    "pickups": ["Coin25", "Coin50", "Coin100", "Coin500", "Battery", "Oil", "PrizeBox"],
+    "arena": ["Arena"],
+}
 
 
 def all_models():

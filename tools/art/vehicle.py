@@ -88,6 +88,15 @@ class Layout:
                 self.heads.append(pos(child(g, "Head light")))
                 self.brakes.append(pos(child(g, "Brake Light")))
                 self.reverses.append(pos(child(g, "Reverse Light")))
+        if not self.heads:
+            # Traffic and arena cars carry their lamps as glowing parts of the body's boxes.
+            for p in parts:
+                if p.get("emission", "").lower() == "#fff5d8":
+                    self.heads.append(tuple(p["position"]))
+                elif p.get("emission", "").lower() == "#a00000":
+                    self.brakes.append(tuple(p["position"]))
+                    x = p["position"][0]
+                    self.reverses.append((x - (0.2 if x > 0 else -0.2), p["position"][1], p["position"][2]))
         self.light_bar = child(t, "Light Bar")
         self.tracks = [c for c in t.get("children", []) if c["name"] == "Track"]
         self.main_rotor = child(t, "Main Rotor")
@@ -139,7 +148,7 @@ def wheel(m, key, centre, radius, width, segments=20, style="car"):
     n.add(rim.move(centre))
     if style != "car":
         # Lugs round the tread of off-road and monster tyres.
-        count = 12 if r > 0.6 else 8
+        count = 10 if r > 0.6 else 8
         for k in range(count):
             a = 2 * math.pi * k / count
             lug = box(m.tyre, (width * 0.8, r * 0.09, r * 0.22), (0, r, 0), bevel=0.01, segments=1)
@@ -409,6 +418,8 @@ def tracked_body(m, lay, spec, body, nodes):
         body.add(cylinder(m.trim, 0.08, 2.8, "Z", (0, y1 + 0.3, tz + 2.8), 10))
         body.add(cylinder(m.trim, 0.11, 0.4, "Z", (0, y1 + 0.3, tz + 4.1), 10, bevel=0.02))
         body.add(cylinder(m.trim, 0.3, 0.2, "Y", (-w * 0.15, y1 + 0.7, tz - 0.3), 12, bevel=0.04))
+        # The driver's vision block on the glacis.
+        body.add(box(m.glass, (0.5, 0.12, 0.05), (-hull_w * 0.25, y1 - 0.02, z1 - 1.0), bevel=0.02, segments=1))
     else:
         # A glazed cab and a dozer blade ahead of the tracks.
         cab = box(m.paint, (hull_w * 0.7, 0.9, 1.5), (0, y1 + 0.45, z0 + 1.4), bevel=0.06)
@@ -419,8 +430,12 @@ def tracked_body(m, lay, spec, body, nodes):
         body.add(box(m.dark, (0.4, 0.4, 0.8), (0, y1 + 0.2, z1 - 1.3), bevel=0.05))
         body.add(cylinder(m.dark, 0.07, 0.8, "Y", (hull_w * 0.3, y1 + 0.5, z1 - 1.4), 8))
         if spec.get("blade"):
-            blade = prism(m.trim, [(z1 + 0.35, y0 - 0.35), (z1 + 0.55, y0 - 0.3), (z1 + 0.45, y1 - 0.1),
-                                   (z1 + 0.25, y1 - 0.05), (z1 + 0.3, y0)], -w * 0.55, w * 0.55)
+            # A curved dozer blade on two push arms, its edge at the ground.
+            bz, by = z1 + 0.45, y0 - 0.3
+            curve = [(bz - 0.15 * math.cos(a), by + 0.45 + 0.45 * math.sin(a)) for a in
+                     [math.radians(d) for d in (-90, -45, 0, 45, 90)]]
+            back = [(z - 0.12, y) for z, y in reversed(curve)]
+            blade = prism(m.trim, curve + back, -w * 0.55, w * 0.55)
             blade.bevel(0.03, 1)
             body.add(blade)
             for sx in (-1, 1):
@@ -601,7 +616,7 @@ def van_body(m, lay, spec, body, kind):
                     continue
                 seg = span / count
                 zc = z1 - (1.4 if kind == "van" else 1.0) - seg * (k + 0.5)
-                body.add(box(m.glass, (0.03, band_h, seg - 0.12), (sx * (w / 2 - 0.07 * 0.5), band_y, zc), bevel=0.04, segments=1))
+                body.add(box(m.glass, (0.03, band_h, seg - 0.12), (sx * (w / 2 + 0.005), band_y, zc), bevel=0.01, segments=1))
         body.add(box(m.glass, (w * 0.7, band_h * 0.8, 0.03), (0, band_y, z0 + 0.01), bevel=0.04, segments=1))
         bump_y = y0 + 0.12
         body.add(box(m.dark, (w * 0.98, 0.24, 0.16), (0, bump_y, z1 - 0.02), bevel=0.05))
@@ -646,7 +661,8 @@ def build(path):
         wstyle = "car" if style in ("car", "van", "bus", "truck") and not spec.get("spare") else "offroad"
         if style == "tracked":
             wstyle = "car"
-        segs = 24 if style == "monster" else 18
+        # Traffic comes fourteen at a time: rounder wheels are for the player's vehicle.
+        segs = 22 if style == "monster" else (12 if path.startswith("Traffic/") else 18)
         for key, centre, radius, width in lay.wheels:
             nodes.append(wheel(m, key, centre, radius, width, segs, wstyle))
     return nodes

@@ -11,6 +11,7 @@ down once every computer-driven car is out.
 """
 import math
 
+import dressing
 from common import box_collider, mesh, obj, part, r, ref, template, write
 
 DECK = 80.0          # m across
@@ -279,8 +280,10 @@ def arena_scene():
             {"type": "Light", "light_type": "directional", "color": "#fff4e0", "intensity": 1.0}]),
     ]
     objects += cameras()
+    arena = obj("Arena", children=[floor(), walls(), obstacles()])
+    dressing.dress_arena(arena)
     objects += [
-        obj("Arena", children=[floor(), walls(), obstacles()]),
+        arena,
         obj("Backdrop", (0, -30, 0), [mesh([part("box", (600, 1, 600), (0, 0, 0), "#243040")])]),
         dead_zones(),
         brake_zones(),

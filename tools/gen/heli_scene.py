@@ -10,6 +10,7 @@ import math
 import random
 
 from common import box_collider, mesh, obj, part, r, template, write
+import dressing
 import heli_images
 import traffic
 
@@ -172,6 +173,7 @@ def main():
     objects = render_objects() + [sea()] + island(rng)
     objects.append(obj("Landing Pads", children=[pad(n, x, z, h, s) for n, (x, z), h, s in PADS]))
     objects.append(pickups(rng))
+    dressing.dress_island(objects, FOOTPRINTS, GROUND_Y, ISLAND)
     objects += [
         obj("Vehicle List", components=[{"type": "VehicleList"}]),
         # On the home pad, facing north.

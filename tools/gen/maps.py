@@ -10,6 +10,7 @@ with a seeded generator per map, so running this again writes the same files.
 import random
 
 from common import box_collider, mesh, obj, part, r, ref, template, write
+import dressing
 import traffic
 
 ROAD_LENGTH = 241.4
@@ -258,6 +259,7 @@ def highway(name):
     night = look["night"]
     objects = render_objects(look)
     road = obj("Road", children=[segment(rng, look, i) for i in range(SEGMENTS)])
+    dressing.dress_highway(name, road)
     lanes = obj("Lanes", children=[obj(f"Lane{i}", (x, 0, 0)) for i, x in enumerate(LANES)])
     lane_refs = [ref(f"Lanes/Lane{i}") for i in range(len(LANES))]
     objects += [
@@ -347,6 +349,7 @@ def free_ride(name):
             "hundredDollarsName": PICKUP_NAMES["HundredCoins"],
             "fiveHundredDollarsName": PICKUP_NAMES["FiveHundredCoins"]}
     objects.append(obj("Pick-ups", components=[comp], children=children))
+    dressing.dress_free_ride(name, objects)
     objects += play_objects("FreeRide", "freeRoamMode", "day")
     objects.append(template("UI/InGameUI"))
     write(f"scenes/{name}_FreeRide.json", {"objects": objects})
