@@ -212,8 +212,7 @@ def prize():
     box = obj("Magic Box", (0, 1.0, 0), [
         box_collider((2.2, 2.2, 2.2), trigger=True),
         {"type": "MagicBox", "platform": ref("Prize Platform")},
-        mesh([part("box", (1.4, 1.4, 1.4), (0, 0, 0), "#e040fb", emission="#7a1a90"),
-              part("box", (1.5, 0.2, 1.5), (0, 0.3, 0), "#f2c311", emission="#806010")])],
+        {"type": "ModelRenderer", "model": {"asset": "models/pickups/PrizeBox.glb"}}],
         tag="MagicBox")
     return obj("Prize Platform", (0, 14, 0), [
         {"type": "Animator", "bools": [{"name": "PlatformEngaged", "value": 0}],

@@ -184,8 +184,7 @@ def collectables(rng, name, z0, count):
 def oil_patch(name, position):
     return obj(name, position, [
         box_collider((2.2, 0.6, 4.5), (0, 0.35, 0), trigger=True),
-        mesh([part("box", (2.2, 0.02, 4.5), (0, 0.012, 0), "#101014"),
-              part("sphere", (1.6, 0.02, 2.2), (0.3, 0.02, 1.2), "#1c1826")]),
+        {"type": "ModelRenderer", "model": {"asset": "models/pickups/Oil.glb"}},
         {"type": "Oil", "targetSlip": 0.25}])
 
 

@@ -49,6 +49,12 @@ bool check_container(const std::uint8_t* b, std::size_t size, std::string& why) 
     return true;
 }
 
+float to_srgb(float linear) {
+    if (!(linear > 0)) return 0;
+    if (linear >= 1) return linear;  // emission brighter than white stays so
+    return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1 / 2.4f) - 0.055f;
+}
+
 // Every external file is refused: a model is one self-contained file.
 bool no_file_exists(const std::string&, void*) {
     return false;
@@ -87,11 +93,13 @@ class Reader {
     }
 
   private:
+    // glTF keeps colours in linear light; the renderer mixes them as the game's own colours
+    // are written, in sRGB, so a grey of 0.2 in the file is the 0.48 a "#7a7a7a" would be.
     static Color color_of(const std::vector<double>& v, float alpha) {
         auto at = [&](std::size_t i, float d) {
             return i < v.size() && std::isfinite(v[i]) ? static_cast<float>(v[i]) : d;
         };
-        return {at(0, 1), at(1, 1), at(2, 1), at(3, alpha)};
+        return {to_srgb(at(0, 1)), to_srgb(at(1, 1)), to_srgb(at(2, 1)), at(3, alpha)};
     }
 
     static ModelMaterial material(const tinygltf::Material& mat) {
@@ -273,7 +281,8 @@ class Reader {
             if (m != n) return why = cat(m, " colours for ", n, " positions"), false;
             out.colors.resize(n);
             for (std::size_t i = 0; i < n; ++i)
-                out.colors[i] = {f[4 * i], f[4 * i + 1], f[4 * i + 2], f[4 * i + 3]};
+                out.colors[i] = {to_srgb(f[4 * i]), to_srgb(f[4 * i + 1]), to_srgb(f[4 * i + 2]),
+                                 f[4 * i + 3]};
         }
         return true;
     }

@@ -48,7 +48,8 @@ TEST(ModelFile, VehicleHasItsNamedNodesAndChangeablePieces) {
     for (const ModelPiece& p : body) {
         if (p.role == PieceRole::paint) {
             ++paint;
-            EXPECT_NEAR(p.color.r, 0.8f, 1e-4f);  // the file's own colour, for no "paint" given
+            // The file's own colour for no "paint" given: 0.8 in linear light, in sRGB.
+            EXPECT_NEAR(p.color.r, 0.906f, 1e-3f);
             EXPECT_EQ(p.mesh.vertices.front().r, 255);  // the vertices leave colour to the tint
         }
         if (p.role == PieceRole::lamp) {
