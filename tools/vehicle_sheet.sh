@@ -18,13 +18,13 @@ for ((i = 0; i < count; i++)); do
     echo ' {"t": 1.2, "click": {"calls": "MenuHandlerMainMenu.EnableMenu", "with": "HighwayStagesPanel"}},'
     echo ' {"t": 1.6, "click": {"calls": "SelectScene.OnClick", "where": {"SelectScene.sceneName": "Town_Highway"}}}'
     for ((k = 0; k < i; k++)); do
-      printf ', {"t": %s, "click": {"calls": "Showroom.positiveCarIndex"}}\n' "$(echo "2.0 + $k * 0.05" | bc)"
+      printf ', {"t": %s, "click": {"calls": "Showroom.positiveCarIndex"}}\n' "$(echo "2.0 + $k * 0.55" | bc)"
     done
     echo ']'
   } > "$tmp/in$i.json"
-  at=$(echo "4.0 + $i * 0.05" | bc)
+  at=$(echo "3.0 + $i * 0.55" | bc)
   SDL_VIDEODRIVER=offscreen "$bin" --headless --scene MainMenu --profile "$tmp/p$i.db" \
-    --input "$tmp/in$i.json" --screenshot "$tmp/full$i.png" --at "$at" --seconds "$at.5" \
+    --input "$tmp/in$i.json" --screenshot "$tmp/full$i.png" --at "$at" \
     >/dev/null 2>"$tmp/log$i.txt" || { cat "$tmp/log$i.txt" >&2; exit 1; }
   convert "$tmp/full$i.png" -crop 560x330+360+220 +repage -resize 280x165 "$tmp/v$i.png"
   pics+=("$tmp/v$i.png")
