@@ -33,7 +33,9 @@ done <"${SOAK_SCENES:-$root/tools/soak_scenes.txt}"
 # map, start), restart it once from the pause panel, then go back to the main menu from there.
 # A run may have ended by the time a tap comes, so the run's own buttons are optional;
 # scene_changes in the report shows the loop really went round. The loop's profile owns the
-# arena and helicopter modes (OwnedModeIndex2 and 3), as a player who bought them.
+# arena and helicopter modes (OwnedModeIndex2 and 3), as a player who bought them. Full-screen
+# ads and the start-up promotion hold game time until closed, so the loop closes each as a
+# player would, once it can have come up.
 python3 - "$seconds" "$out/menu_loop.json" "${scenes[@]}" <<'PY'
 import json, sys
 seconds, path, scenes = float(sys.argv[1]), sys.argv[2], sys.argv[3:]
@@ -43,17 +45,23 @@ def taps(scene):
     return ["GameModesPanel/Mode2" if scene == "Arena" else "GameModesPanel/Mode3"]
 ev, t, i = [], 1.0, 0
 opt = lambda e: dict(e, optional=True)
+close_ad = lambda at: opt({"t": at, "click": "AdScreen/Canvas/Close"})
+ev.append(opt({"t": 4.2, "click": "FullSizePromo/FullScreenCarousel/CloseBtn"}))
 while t < seconds and scenes:
     s = scenes[i % len(scenes)]
     menu = ["PlayBtn"] + taps(s) + ["VehicleMenu/Start"]
     ev += [{"t": t + 0.4 * k, "click": "Menu/" + m} for k, m in enumerate(menu)]
-    ev += [{"t": t + 5, "autopilot": True},
+    ev += [close_ad(t + 4.4), close_ad(t + 5.6),
+           {"t": t + 6, "autopilot": True},
            opt({"t": t + 14, "click": "InGameUI/Canvas/Gameplay/Pause"}),
            opt({"t": t + 15, "click": "InGameUI/Canvas/OptionsMenu/Restart"}),
+           close_ad(t + 16.4),
            {"t": t + 19, "autopilot": True},
            opt({"t": t + 30, "click": "InGameUI/Canvas/Gameplay/Pause"}),
-           opt({"t": t + 31, "click": {"calls": "MenuHandlerGameplay.MainMenu"}})]
+           opt({"t": t + 31, "click": {"calls": "MenuHandlerGameplay.MainMenu"}}),
+           close_ad(t + 32.4)]
     t, i = t + 40, i + 1
+ev.sort(key=lambda e: e["t"])
 json.dump(ev, open(path, "w"), indent=0)
 PY
 

@@ -28,6 +28,7 @@ VW_COMPONENT(PlayerHandler) {
     t.field("totalEnergy", &P::totalEnergy);
     t.field("overSpeedCoins", &P::overSpeedCoins);
     t.field("gameover", &P::gameover);
+    t.field("endReason", &P::endReason);
     t.field("takenPointsLabel", &P::takenPointsLabel);
     t.field("introCam", &P::introCam);
     t.field("luckyNumber", &P::luckyNumber);
@@ -80,6 +81,7 @@ void PlayerHandler::awake() {
     end_found_.reserve(kEndSources);
     end_sources_.reserve(kEndSources);
     prepare_effects();
+    reset_display();
     if (highway_mode()) HighwayInit();
 }
 
@@ -126,8 +128,13 @@ void PlayerHandler::energy_step(float dt) {
     totalEnergy = std::clamp(totalEnergy - drain, 0.0f, 100.0f);
     if (totalEnergy <= 0) {
         engine().send_message(game_object(), "DisableController");
-        start_sequence("GameOver", GameOver(false));
+        end_run(EndReason::battery_empty);
     }
+}
+
+void PlayerHandler::end_run(EndReason why) {
+    if (!gameover) endReason = why;
+    start_sequence("GameOver", GameOver(false));
 }
 
 void PlayerHandler::on_collision_enter(const Collision& collision) {
@@ -136,7 +143,7 @@ void PlayerHandler::on_collision_enter(const Collision& collision) {
     if (!collision.game_object || collision.game_object->layer() != traffic_layer_) return;
     // Started first, so a run that has already ended stays ended: only the crash effect
     // plays again.
-    start_sequence("GameOver", GameOver(false));
+    end_run(EndReason::crashed);
     engine().send_message(game_object(), "Crashed");
 }
 

@@ -13,14 +13,19 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/reflect.hpp"
 #include "platform/core/values.hpp"
 
 namespace vw {
 
 class AudioSource;
 class CarController;
+class MenuHandlerGameplay;
 class Rigidbody;
 enum class GameType : int;
+
+// Why a run ended, as the end of the run tells the player.
+VW_ENUM(EndReason, none, crashed, battery_empty, out_of_bounds);
 
 class PlayerHandler : public Component {
   public:
@@ -46,10 +51,11 @@ class PlayerHandler : public Component {
     float totalEnergy = 100;                 // 0..100
     float overSpeedCoins = 0;                // the over-speed streak in progress
     bool gameover = false;
-    Prefab takenPointsLabel;     // "Taken Points"
-    Ref<GameObject> introCam;    // "Intro Camera", when the scene has one
-    int luckyNumber = 0;         // the prize box's last draw, 0..99
-    LayerMask trafficCarsLayer;  // the near-miss probes see these layers only
+    EndReason endReason = EndReason::none;  // set by the first end of the run
+    Prefab takenPointsLabel;                // "Taken Points"
+    Ref<GameObject> introCam;               // "Intro Camera", when the scene has one
+    int luckyNumber = 0;                    // the prize box's last draw, 0..99
+    LayerMask trafficCarsLayer;             // the near-miss probes see these layers only
     // Name of what the probes of each side last saw; empty while that side is clear.
     std::string currentTrafficCarNameLeft;
     std::string currentTrafficCarNameRight;
@@ -89,6 +95,12 @@ class PlayerHandler : public Component {
     Sequence DelayedDisplay();
     Sequence CheckBattery();
     void energy_step(float dt);
+    // Starts the game-over sequence, remembering why when this is the run's first end.
+    void end_run(EndReason why);
+    // The display a new run starts from: the interface outlives runs, so what the last run
+    // left on it (its streak figure, its best-score badge, its end line) goes.
+    void reset_display();
+    void show_end_reason();
     void collect(GameObject& pickup, collectableAttributes kind);
     void collect_prize_box(GameObject& box);
     void show_over_speed_bar();
@@ -115,5 +127,8 @@ class PlayerHandler : public Component {
     std::vector<Ref<AudioSource>> end_sources_;
     std::vector<Ref<GameObject>> spare_labels_;  // points labels made so far, shown or hidden
 };
+
+// Shows or hides the game-over panel's best-score badge.
+void show_best_score_badge(MenuHandlerGameplay& ui, bool on);
 
 }  // namespace vw

@@ -9,6 +9,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/ui/animator.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/slider.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 
@@ -40,6 +41,8 @@ Sequence PlayerHandler::DelayedDisplay() {
             if (Slider* bar = ui->totalEnergyBar.get()) bar->set_value(clamp01(totalEnergy / 100));
         const Rigidbody* body = rigid();
         speed = body ? body->velocity().length() * kSpeedUnit : 0;
+        if (ui)
+            if (Text* readout = ui->speedLabel.get()) show_number(*readout, std::lround(speed));
         show_over_speed_bar();
     }
 }
@@ -58,6 +61,49 @@ void PlayerHandler::show_over_speed_bar() {
     // clears it, so each streak is banked once.
     if (!gameover) totalCoins += static_cast<int>(std::trunc(overSpeedCoins));
     if (bar->is_active_and_enabled()) bar->set_bool("BarEnabled", false);
+}
+
+void PlayerHandler::reset_display() {
+    MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine());
+    if (!ui) return;
+    if (Animator* bar = ui->overSpeedBar.get()) {
+        if (Text* label = bar->game_object().get_component_in_children<Text>(true))
+            show_number(*label, 0);
+        bar->set_bool("BarEnabled", false);
+    }
+    show_best_score_badge(*ui, false);
+    if (Text* readout = ui->speedLabel.get()) show_number(*readout, 0);
+    if (Text* reason = ui->gameOverReason.get()) reason->game_object().set_active(false);
+}
+
+void PlayerHandler::show_end_reason() {
+    MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine());
+    Text* line = ui ? ui->gameOverReason.get() : nullptr;
+    if (!line) return;
+    std::string_view why;
+    switch (endReason) {
+        case EndReason::crashed:
+            why = "CRASHED";
+            break;
+        case EndReason::battery_empty:
+            why = "BATTERY EMPTY";
+            break;
+        case EndReason::out_of_bounds:
+            why = "OFF THE MAP";
+            break;
+        case EndReason::none:
+            return;
+    }
+    show_text(*line, why);
+    line->game_object().set_active(true);
+}
+
+void show_best_score_badge(MenuHandlerGameplay& ui, bool on) {
+    Image* badge = ui.BestScoreImg.get();
+    if (!badge) return;
+    // The picture and its object: the badge's caption sits on the object with it.
+    badge->set_enabled(on);
+    badge->game_object().set_active(on);
 }
 
 Sequence PlayerHandler::CheckBattery() {

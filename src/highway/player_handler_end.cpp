@@ -57,7 +57,7 @@ void PlayerHandler::HighScore(std::string_view activeScene) {
     if (key.empty()) return;
     Preferences& prefs = engine().prefs();
     if (profile::record_high_score(prefs, activeScene, totalCoins) && ui)
-        if (Image* badge = ui->BestScoreImg.get()) badge->set_enabled(true);
+        show_best_score_badge(*ui, true);
     if (ui)
         if (Text* best = ui->highScorelabel.get()) show_number(*best, prefs.get_int(key));
 }
@@ -82,6 +82,8 @@ Sequence PlayerHandler::GameOver(bool win) {
     const bool arena = sceneIndex == "Arena";
     if (highway_mode() || sceneIndex == "Helicopter") HighScore(e.active_scene_name());
     if (introCam) play_camera(*introCam, "Anim_Camera_Arena_Coins");
+    // Said at once, while the camera lingers on the scene: the end panel follows under it.
+    if (!win && !arena) show_end_reason();
 
     co_await wait(kPanelDelay);
     if (!win) end_panel(arena);

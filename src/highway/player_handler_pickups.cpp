@@ -62,7 +62,7 @@ void PlayerHandler::on_trigger_enter(Collider& other) {
     collectableAttributes kind;
     if (collectable_of(thing.tag(), kind)) collect(thing, kind);
     if (thing.compare_tag("MagicBox")) collect_prize_box(thing);
-    if (thing.compare_tag("DeadZone")) start_sequence("GameOver", GameOver(false));
+    if (thing.compare_tag("DeadZone")) end_run(EndReason::out_of_bounds);
 }
 
 void PlayerHandler::collect(GameObject& pickup, collectableAttributes kind) {

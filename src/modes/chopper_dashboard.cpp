@@ -49,7 +49,9 @@ Line one_decimal(float value) {
 
 void ChopperController::on_gui() {
     Imgui* gui = Imgui::of(engine());
-    if (!gui) return;
+    // Only for the pilot: not over the garage, where the showroom switches its preview off,
+    // nor after the run has ended and taken the controls.
+    if (!gui || !canControl) return;
     const float w = static_cast<float>(gui->width());
     const float h = static_cast<float>(gui->height());
     if (demoGUI) debug_readout(w);

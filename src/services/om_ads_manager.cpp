@@ -85,9 +85,14 @@ void OM_AdsManager::start() {
 }
 
 void OM_AdsManager::on_destroy() {
+    for (TimeHold& hold : covers_) hold.set(engine().time(), false);
     if (!subscribed_) return;
     if (ServiceHub* hub = ServiceHub::of(engine())) hub->ads().remove_listener(this);
     subscribed_ = false;
+}
+
+void OM_AdsManager::cover_game(Cover kind, bool on) {
+    covers_[static_cast<int>(kind)].set(engine().time(), on);
 }
 
 void OM_AdsManager::show_loading_canvas(bool on) {
@@ -133,14 +138,20 @@ void OM_AdsManager::ShowInterstitial() {
 
 void OM_AdsManager::ShowInt() {
     AdisOpened = true;
-    if (AdMediation* ads = sdk()) ads->show_interstitial();
+    if (AdMediation* ads = sdk()) {
+        if (ads->is_interstitial_ready()) cover_game(Cover::interstitial, true);
+        ads->show_interstitial();
+    }
     show_loading_canvas(false);
 }
 
 void OM_AdsManager::ShowRewardedVideo() {
     AdisOpened = true;
     AdMediation* ads = sdk();
-    if (ads && ads->is_rewarded_video_available()) ads->show_rewarded_video();
+    if (ads && ads->is_rewarded_video_available()) {
+        cover_game(Cover::rewarded_video, true);
+        ads->show_rewarded_video();
+    }
 }
 
 void OM_AdsManager::RewardedVideoAdRewardedEvent() {
@@ -195,7 +206,10 @@ void OM_AdsManager::LoadSplash() {
 
 void OM_AdsManager::ShowSplash() {
     AdMediation* ads = sdk();
-    if (ads && ads->is_splash_ready(splashPlacementId)) ads->show_splash(splashPlacementId);
+    if (ads && ads->is_splash_ready(splashPlacementId)) {
+        cover_game(Cover::splash, true);
+        ads->show_splash(splashPlacementId);
+    }
 }
 
 void OM_AdsManager::SplashAdClosedEvent() {

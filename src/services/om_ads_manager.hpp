@@ -4,7 +4,8 @@
 // mediation with fixed privacy settings, shows the banners, interstitials, rewarded videos,
 // promotion ads and splash ads, pays 50 coins for every reward a rewarded video reports,
 // and shows a splash ad whenever the application comes back from the background on its
-// own rather than from one of the game's own full-screen ads.
+// own rather than from one of the game's own full-screen ads. While a full-screen ad
+// (interstitial, rewarded video, splash) covers the game, game time stands still.
 //
 // The menus reach it by its named operations on the object "AdsManager" (or through
 // Instance): "ShowInterstitial", "ShowRewardedVideo", and the rest registered below.
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "platform/core/component.hpp"
+#include "platform/core/time.hpp"
 #include "platform/services/ads.hpp"
 
 namespace vw {
@@ -65,16 +67,36 @@ class OM_AdsManager : public Component, public AdListener {
     void on_init_success() override { OnInitSuccess(); }
     void on_init_error(std::string_view) override { OnInitError(); }
     void on_rewarded_video_rewarded() override { RewardedVideoAdRewardedEvent(); }
-    void on_splash_closed(std::string_view) override { SplashAdClosedEvent(); }
+    void on_splash_closed(std::string_view) override {
+        cover_game(Cover::splash, false);
+        SplashAdClosedEvent();
+    }
+    void on_splash_show_failed(std::string_view, std::string_view) override {
+        cover_game(Cover::splash, false);
+    }
+    void on_interstitial_closed() override { cover_game(Cover::interstitial, false); }
+    void on_interstitial_show_failed(std::string_view) override {
+        cover_game(Cover::interstitial, false);
+    }
+    void on_rewarded_video_closed() override { cover_game(Cover::rewarded_video, false); }
+    void on_rewarded_video_show_failed(std::string_view) override {
+        cover_game(Cover::rewarded_video, false);
+    }
 
   private:
     // Null without services (a bare test engine); logged once.
     AdMediation* sdk();
     void show_loading_canvas(bool on);
+    // Holds game time from the moment an ad is shown (the ad is on screen before its
+    // "opened" event arrives) until it closes or fails to show. One hold per kind, so that
+    // one ad refused while another shows does not let time run under the one showing.
+    enum class Cover { interstitial, rewarded_video, splash, count };
+    void cover_game(Cover kind, bool on);
 
     bool duplicate_ = false;
     bool subscribed_ = false;
     bool missing_logged_ = false;
+    TimeHold covers_[static_cast<int>(Cover::count)];
 };
 
 }  // namespace vw

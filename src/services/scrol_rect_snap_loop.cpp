@@ -58,6 +58,7 @@ namespace {
 
 constexpr float kNormalLoop = 1500;
 constexpr float kDotSpacing = 28;  // canvas units between indicator dots
+constexpr double kCloseButtonSeconds = 2;
 
 // The rect's size as laid out, or, before the first layout, as its fixed size says.
 Vec2 rect_size(const RectLayout& r) {
@@ -77,7 +78,12 @@ void ScrolRectSnapLoop::on_enable() {
     if (GameObject* b = CloseBtn.get()) b->set_active(false);
     populate();
     StartIn();
-    invoke("CloseFulScreenAd", 2.0f);
+    start_sequence("CloseFulScreenAd", close_button_timer());
+}
+
+Sequence ScrolRectSnapLoop::close_button_timer() {
+    co_await wait_realtime(kCloseButtonSeconds);
+    CloseFulScreenAd();
 }
 
 void ScrolRectSnapLoop::CloseFulScreenAd() {
@@ -201,7 +207,9 @@ void ScrolRectSnapLoop::update() {
 void ScrolRectSnapLoop::LerpTobtn(float target) {
     Transform& strip = Panel->transform();
     const float from = strip.local_position().x;
-    const float t = std::clamp(engine().time().delta_time() * LerpSpeed, 0.0f, 1.0f);
+    // Real frame time: the carousel moves on while it holds the game's time (full-screen)
+    // or the game is paused under it.
+    const float t = std::clamp(engine().time().unscaled_delta_time() * LerpSpeed, 0.0f, 1.0f);
     float x = from + (target - from) * t;
     if (std::fabs(target - x) < 5) x = target;
     if (std::fabs(x) >= std::fabs(target) - 1 && std::fabs(x) <= std::fabs(target) + 1 &&

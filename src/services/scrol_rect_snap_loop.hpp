@@ -61,6 +61,8 @@ class ScrolRectSnapLoop : public Component {
 
   private:
     void make_page(const struct AppDetail& app, int k);
+    // Counts real seconds: the full-screen form holds game time while it shows.
+    Sequence close_button_timer();
 };
 
 }  // namespace vw

@@ -45,7 +45,21 @@ void ShowCrossPromInt::ShowCrossPromInterstitial() {
 }
 
 void ShowCrossPromInt::showad() {
-    if (GameObject* ad = FullSizeAd.get()) ad->set_active(true);
+    if (GameObject* ad = FullSizeAd.get()) {
+        ad->set_active(true);
+        // At once, not at the next frame step: the frame's physics steps run before it.
+        cover_.set(engine().time(), true);
+    }
+}
+
+void ShowCrossPromInt::update() {
+    // The panel closes itself (its close button): time comes back the frame it has gone.
+    const GameObject* ad = FullSizeAd.get();
+    cover_.set(engine().time(), ad && ad->active_in_hierarchy());
+}
+
+void ShowCrossPromInt::on_destroy() {
+    cover_.set(engine().time(), false);
 }
 
 }  // namespace vw

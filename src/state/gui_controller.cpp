@@ -18,12 +18,15 @@ namespace {
 struct Layout {
     std::string_view mode;
     bool gameplay, controls, coins, energy, arena_list, skip_intro;
+    // The pause panel's vehicle reset: where a vehicle can get stuck off its way. A highway
+    // run only goes forward, and a helicopter lands where it likes.
+    bool reset_car;
 };
 constexpr Layout kLayouts[] = {
-    {"Highway", true, true, true, true, false, false},
-    {"FreeRide", true, true, true, true, false, false},
-    {"Heli", true, false, true, true, false, false},
-    {"Arena", false, false, false, false, true, true},
+    {"Highway", true, true, true, true, false, false, false},
+    {"FreeRide", true, true, true, true, false, false, true},
+    {"Heli", true, false, true, true, false, false, false},
+    {"Arena", false, false, false, false, true, true, true},
 };
 
 void show(const Ref<GameObject>& panel, bool on) {
@@ -67,6 +70,7 @@ void GUI_Controller::SwitchGUI(std::string_view current) {
     show(ui->Enery_Bar, layout->energy);
     show(ui->Vehicle_List_Arena, layout->arena_list);
     show(ui->SkipIntroCanvas, layout->skip_intro);
+    show(ui->ResetCarBtn, layout->reset_car);
 }
 
 }  // namespace vw

@@ -44,6 +44,9 @@ VW_COMPONENT(MenuHandlerGameplay) {
     t.field("leftArrowUI", &M::leftArrowUI);
     t.field("rightArrowUI", &M::rightArrowUI);
     t.field("boostUI", &M::boostUI);
+    t.field("speedLabel", &M::speedLabel);
+    t.field("gameOverReason", &M::gameOverReason);
+    t.field("ResetCarBtn", &M::ResetCarBtn);
     t.op("OptionsMenu", &M::OptionsMenu);
     t.op("EnableMenu", &M::EnableMenu);
     t.op("EnableSound", &M::EnableSound);

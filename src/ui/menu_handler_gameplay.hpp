@@ -55,6 +55,12 @@ class MenuHandlerGameplay : public Component {
     Ref<DriveButton> leftArrowUI;
     Ref<DriveButton> rightArrowUI;
     Ref<DriveButton> boostUI;  // may be unset
+    // Shown by the run, all optional: the speed readout (speed units), the line over the end
+    // panel that says why the run ended, and the pause panel's reset button (shown in the
+    // modes where a vehicle can get stuck off its way: free ride and arena).
+    Ref<Text> speedLabel;
+    Ref<Text> gameOverReason;
+    Ref<GameObject> ResetCarBtn;
 
     // ---- the in-game menu (bound to the interface's buttons)
     void OptionsMenu();  // pause, or resume when paused

@@ -5,6 +5,7 @@
 #include "highway/player_handler.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/ui/text.hpp"
 #include "state/scene_flow.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 
@@ -72,8 +73,12 @@ void MenuHandlerGameplay::load_next(const std::string& scene) {
 }
 
 void MenuHandlerGameplay::PanelActivation() {
-    for (GameObject* panel : {gameoverCanvas.get(), optionsMenu.get(), gameplayCanvas.get(),
-                              SkipIntroCanvas.get(), winLabel.get(), looseLabel.get()})
+    // Everything a mode shows goes, the arena's board included: the next scene may be the
+    // menu or another mode, and shows what it needs itself.
+    GameObject* reason = gameOverReason ? &gameOverReason->game_object() : nullptr;
+    for (GameObject* panel :
+         {gameoverCanvas.get(), optionsMenu.get(), gameplayCanvas.get(), SkipIntroCanvas.get(),
+          winLabel.get(), looseLabel.get(), Vehicle_List_Arena.get(), reason})
         if (panel) panel->set_active(false);
     // Left from the pause panel: the next scene starts unpaused, so the flag and the sounds
     // of this interface that the pause silenced go back with the panel.

@@ -3,6 +3,7 @@
 #include "app/monkey.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,7 +62,7 @@ std::string read_text(const fs::path& p) {
 TEST(Monkey, SeededRunVisitsEverySceneCleanlyAndRepeatsItself) {
     const char* bin = std::getenv("VOLTWAY_BIN");
     ASSERT_NE(bin, nullptr);
-    const fs::path dir = fs::temp_directory_path() / "vw-monkey-test";
+    const fs::path dir = fs::temp_directory_path() / cat("vw-monkey-test-", ::getpid());
     fs::remove_all(dir);
     fs::create_directories(dir);
     json summaries[2], dumps[2];

@@ -1,6 +1,7 @@
 // The soak's smoke version: a few seconds of game time per scene of tools/soak_scenes.txt,
 // the menu loop and a short monkey, through the same script `make soak` runs for an hour.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 TEST(Soak, ShortSoakOfEverySceneIsClean) {
     const char* bin = std::getenv("VOLTWAY_BIN");
     ASSERT_NE(bin, nullptr);
-    const fs::path out = fs::temp_directory_path() / "vw-soak-test";
+    const fs::path out = fs::temp_directory_path() / cat("vw-soak-test-", ::getpid());
     const std::string cmd =
         cat("SOAK_SECONDS=6 SOAK_JOBS=3 SOAK_MONKEY_ACTIONS=150 SOAK_OUT=", out.string(),
             " tools/soak.sh ", bin, " >", out.string(), ".table 2>&1");

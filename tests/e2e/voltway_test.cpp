@@ -371,16 +371,25 @@ std::string to_garage(const char* map, double t = 0.6) {
            at(0.6) + R"(, "click": "Menu/HighwayStagesPanel/)" + map + R"("},)";
 }
 
+// The start-up's promotion opens 2 s in and holds game time until the player closes it (its
+// close button shows 2 s later); then the interstitial of the start shows a second of game
+// time later and holds it again until closed.
+const std::string kClosePromotionAndAd = R"(
+        {"t": 4.1, "click": "FullSizePromo/FullScreenCarousel/CloseBtn"},
+        {"t": 5.3, "click": "AdScreen/Canvas/Close", "optional": true},)";
+
 // The game as a player starts it: the start-up scene hands over to the main menu, the menu
 // starts a highway map behind the loading cover, the autopilot drives, and the pause panel
 // leads back to the menu with the run's coins credited. The same script is run twice: once
 // stopped while paused (to read the run), once through to the menu.
 TEST_F(Voltway, FromStartUpThroughAHighwayRunAndBackToTheMainMenu) {
     write_text(at("flow.json"), "[" + to_garage("Town_Highway") + R"(
-        {"t": 2.0, "click": "Menu/VehicleMenu/Start"},
+        {"t": 2.0, "click": "Menu/VehicleMenu/Start"},)" +
+                                    kClosePromotionAndAd + R"(
         {"t": 5.0, "autopilot": true},
         {"t": 15.0, "click": "InGameUI/Canvas/Gameplay/Pause"},
-        {"t": 16.0, "click": {"calls": "MenuHandlerGameplay.MainMenu"}}
+        {"t": 16.0, "click": {"calls": "MenuHandlerGameplay.MainMenu"}},
+        {"t": 17.3, "click": "AdScreen/Canvas/Close", "optional": true}
     ])");
     auto game = [&](const std::string& name, int frames) {
         std::vector<std::string> a = {"--headless", "--seed", "3", "--pref", "PlayerCoins=100"};
@@ -438,9 +447,11 @@ TEST_F(Voltway, BuyingAVehicleAndPlayingItToTheEndIsAllKept) {
         {"t": 1.8, "click": "Showroom/Garage/Arrows/Next"},
         {"t": 2.2, "click": "Menu/VehicleMenu/buyThisVehicle"},
         {"t": 2.5, "click": "Menu/VehicleMenu/selectButton"},
-        {"t": 2.8, "click": "Menu/VehicleMenu/Start"},
+        {"t": 2.8, "click": "Menu/VehicleMenu/Start"},)" +
+                                     kClosePromotionAndAd + R"(
         {"t": 6.0, "axis": "Vertical", "value": 1},
-        {"t": 35.0, "click": "InGameUI/Canvas/GameOver/MainMenu"}
+        {"t": 35.0, "click": "InGameUI/Canvas/GameOver/MainMenu"},
+        {"t": 36.3, "click": "AdScreen/Canvas/Close", "optional": true}
     ])");
     Result r = run({"--headless", "--seed", "3", "--pref", "PlayerCoins=2000", "--profile",
                     at("visit.db").string(), "--input", at("visit.json").string(), "--frames",
@@ -469,10 +480,12 @@ TEST_F(Voltway, BuyingAVehicleAndPlayingItToTheEndIsAllKept) {
 // of the run so far are credited, and the new run counts as a second play.
 TEST_F(Voltway, RestartFromThePausePanelPlaysTheSameMapAgain) {
     write_text(at("restart.json"), "[" + to_garage("Village_Highway") + R"(
-        {"t": 2.0, "click": "Menu/VehicleMenu/Start"},
+        {"t": 2.0, "click": "Menu/VehicleMenu/Start"},)" +
+                                       kClosePromotionAndAd + R"(
         {"t": 5.0, "autopilot": true},
         {"t": 12.0, "click": "InGameUI/Canvas/Gameplay/Pause"},
-        {"t": 12.5, "click": "InGameUI/Canvas/OptionsMenu/Restart"}
+        {"t": 12.5, "click": "InGameUI/Canvas/OptionsMenu/Restart"},
+        {"t": 13.8, "click": "AdScreen/Canvas/Close", "optional": true}
     ])");
     Result r =
         run({"--headless", "--seed", "5", "--profile", at("r.db").string(), "--input",

@@ -166,7 +166,8 @@ bool has_rect(const std::vector<UiRect>& quads, UiRect r) {
 
 TEST(Chopper, DashboardShowsTheAltitudeBarOverItsScale) {
     // At 20 m the bar is 40 pixels tall, growing up from 350 above the bottom.
-    ChopperWorld h({{"canControl", false}}, {{"use_gravity", false}});
+    // Held in place: in control, its engine would lift it.
+    ChopperWorld h(json::object(), {{"use_gravity", false}, {"is_kinematic", true}});
     h.world.step(2);
     const std::vector<UiRect> quads = drawn(h);
     EXPECT_TRUE(has_rect(quads, {1280 - 185, 720 - 675, 20, 350})) << "the scale";
@@ -176,6 +177,10 @@ TEST(Chopper, DashboardShowsTheAltitudeBarOverItsScale) {
     // Standing still, the climb-rate arrow settles at 350.
     h.world.step_seconds(8);
     EXPECT_NEAR(h.heli().altitudeSpeedIndicator, 350, 2);
+    // Switched off (the garage's preview, a run that has ended): no readouts at all.
+    h.world.engine().send_message(h.heli().game_object(), "DisableController");
+    h.world.step(1);
+    EXPECT_TRUE(drawn(h).empty());
 }
 
 TEST(Chopper, AMissingDashboardPictureIsLoggedEveryFrameAndOnlyTheDashboardGoes) {

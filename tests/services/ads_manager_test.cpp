@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/dump.hpp"
+#include "platform/core/time.hpp"
 #include "platform/services/local_ads.hpp"
 #include "platform/services/service_hub.hpp"
 #include "platform/store/preferences.hpp"
@@ -247,6 +248,69 @@ TEST(AdsManager, TheBindingOperationsReachTheMediation) {
               (std::vector<std::string>{"load_banner PauseMediumRect", "display PauseMediumRect",
                                         "hide PauseMediumRect", "show_promotion", "hide_promotion",
                                         "hide MainMenuTopBanner", "display MainMenuTopBanner"}));
+}
+
+// Every full-screen ad stops game time while it covers the game, from the moment it is
+// shown, and gives back the scale in force when it closes: a game paused before the ad, or
+// under it, stays paused.
+TEST(AdsManager, AFullScreenAdStopsGameTimeAndGivesBackTheScaleInForce) {
+    struct Case {
+        const char* ad;
+        bool paused_before, paused_under;
+    };
+    const Case cases[] = {{"interstitial", false, false},  {"interstitial", true, false},
+                          {"interstitial", false, true},   {"rewarded video", false, false},
+                          {"rewarded video", true, false}, {"splash", false, false},
+                          {"splash", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ad << (c.paused_before ? ", paused before" : "")
+                                        << (c.paused_under ? ", paused under it" : ""));
+        AdsGame g;
+        Time& time = g.world.engine().time();
+        g.world.step_seconds(1.6);
+        time.set_time_scale(c.paused_before ? 0.0f : 1.0f);
+        const std::string_view ad = c.ad;
+        if (ad == "interstitial")
+            g.manager().ShowInt();
+        else if (ad == "rewarded video")
+            g.manager().ShowRewardedVideo();
+        else
+            g.manager().ShowSplash();
+        ASSERT_NE(g.local->showing(), LocalAds::Showing::none);
+        EXPECT_TRUE(time.held());
+        const double shown_at = time.time();
+        g.world.step_seconds(2);
+        if (c.paused_under) time.set_time_scale(0);
+        g.world.step_seconds(1);
+        EXPECT_EQ(time.time(), shown_at) << "no game time passes under the ad";
+        g.local->close();
+        g.world.step(2);
+        EXPECT_FALSE(time.held());
+        const bool paused = c.paused_before || c.paused_under;
+        EXPECT_EQ(time.time_scale(), paused ? 0.0f : 1.0f);
+        const double closed_at = time.time();
+        g.world.step_seconds(1);
+        EXPECT_NEAR(time.time() - closed_at, paused ? 0.0 : 1.0, 1e-9);
+    }
+}
+
+// An ad that cannot show (another one is on screen) neither holds time nor lets it run
+// under the one that shows.
+TEST(AdsManager, AnAdRefusedWhileAnotherShowsKeepsTimeHeldForTheOneShowing) {
+    AdsGame g;
+    Time& time = g.world.engine().time();
+    g.world.step_seconds(1.6);
+    g.manager().ShowInt();
+    ASSERT_EQ(g.local->showing(), LocalAds::Showing::interstitial);
+    g.manager().ShowRewardedVideo();  // ready, but refused by the mediation
+    g.world.step(2);
+    EXPECT_TRUE(time.held());
+    g.local->close();
+    g.world.step(2);
+    EXPECT_FALSE(time.held());
+    // Nothing ready: nothing held.
+    g.manager().ShowInt();
+    EXPECT_FALSE(time.held());
 }
 
 }  // namespace

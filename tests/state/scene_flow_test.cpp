@@ -12,6 +12,7 @@
 
 #include "highway/player_handler.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/services/service_hub.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/ui/animator.hpp"
 #include "platform/ui/button.hpp"
@@ -47,10 +48,19 @@ struct Flow {
         return static_cast<int>(all.size());
     }
 
+    // The flow between scenes, without ads: a full-screen ad or the start-up's promotion
+    // would hold game time (and the cover's two seconds) until the player closed it. No ad
+    // ever finishes loading, and the promotion is put away before it opens.
     void cold_start() {
+        if (ServiceHub* hub = ServiceHub::of(e())) {
+            ServicesConfig c = hub->config();
+            c.ads.load_seconds = 1e6;
+            hub->set_config(c);
+        }
         ASSERT_TRUE(w.load_scene("Startup"));
         w.step(2);
         ASSERT_EQ(scene(), "MainMenu");
+        if (GameObject* promo = e().find("FullSizePromo")) e().destroy(*promo);
     }
     MenuHandlerMainMenu& main_menu() {
         MenuHandlerMainMenu* m = MenuHandlerMainMenu::Instance(e());

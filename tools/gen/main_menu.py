@@ -14,6 +14,14 @@ M = "Menu"  # the canvas root; every path below starts here
 CLICK = {"asset": "audio/menu_click"}
 WHITE, GOLD, DIM, INK = "#ffffff", "#f2c311", "#9fb2d6", "#0b1222"
 
+# ---- the top banner's strip -------------------------------------------------------------------
+# The ad banner sits at the top of the screen, 60 canvas units high and as wide as the screen
+# may be (at 4:3 it spans nearly all of it). The menu's own top row (bar, back button) and the
+# titles start below that strip, so the banner never covers a balance, a title or a button.
+# The garage keeps its title and balance at the very top and hides the banner instead
+# (ShowBanner, below).
+BANNER_STRIP = 60
+
 
 def has_template(path):
     return os.path.exists(os.path.join(ROOT, "data", "resources", path + ".json"))
@@ -96,7 +104,7 @@ def round_button(name, sprite, anchor, pos, bindings, size=72, active=True, extr
               [icon("Icon", sprite, (0.5, 0.5), (0, 0), size * 0.58)], active)
 
 
-def title(value, y=-128):
+def title(value, y=-128 - BANNER_STRIP):
     return label("Title", value, (0.5, 1), (0, y), (1000, 60), 44, GOLD)
 
 
@@ -111,8 +119,8 @@ for i, (place, field) in enumerate([("TOWN", "TownHiscoe"), ("VILLAGE", "Village
     best_rows.append(label(field, "0", (0.5, 0.5), (50, y), (110, 40), 28, WHITE, "middle_right"))
 
 main_panel = ui("MainMenuPanel", [FULL], [
-    label("Logo", "VOLTWAY", (0.5, 1), (0, -180), (900, 120), 110, GOLD),
-    label("Tagline", "HIGHWAY  \u2022  FREE RIDE  \u2022  ARENA  \u2022  SKY", (0.5, 1), (0, -262), (900, 40), 26, DIM),
+    label("Logo", "VOLTWAY", (0.5, 1), (0, -165 - BANNER_STRIP), (900, 110), 96, GOLD),
+    label("Tagline", "HIGHWAY  \u2022  FREE RIDE  \u2022  ARENA  \u2022  SKY", (0.5, 1), (0, -235 - BANNER_STRIP), (900, 40), 26, DIM),
     ui("DailyReward", [rect((0, 0.5), (200, -70), (240, 300)), image("card_glow"),
                        button(call("DailyRewardGift.Give", REWARD), call("DailyReward.GetReward", REWARD)),
                        {"type": "DailyReward", "secondsToWait": 86400,
@@ -208,6 +216,8 @@ else:
     vehicle_menu = ui("VehicleMenu", [FULL], [label("Hint", "GARAGE", (0.5, 1), (0, -50), (600, 50), 40, GOLD),
                                              *garage_coins, start_button], active=False)
 GARAGE_COINS = f"{VEHICLES}/GarageCoins/CoinsLabeGarage"
+# The garage's title and balance sit in the banner's strip: the banner goes while it shows.
+vehicle_menu.setdefault("children", []).append(ui("BannerOff", [{"type": "ShowBanner"}]))
 
 # ---- get coins, settings, quit ----------------------------------------------------------------
 
@@ -249,7 +259,7 @@ exit_panel = dialog("ExitPanel", "LEAVING?", "Quit Voltway and come back later."
 
 # ---- top bar ----------------------------------------------------------------------------------
 
-bar = ui("Bar", [rect((0.5, 1), (0, -48), (0, 96), stretch=((0, 1), (1, 1))), image("bar", raycast=False)], [
+bar = ui("Bar", [rect((0.5, 1), (0, -48 - BANNER_STRIP), (0, 96), stretch=((0, 1), (1, 1))), image("bar", raycast=False)], [
     ui("Coins", [rect((0.5, 0.5), (-120, 0), (230, 56)), image("pill", raycast=False)], [
         icon("Coin", "icon_coin", (0, 0.5), (32, 0), 40, GOLD),
         label("coinsLabel", "0", (0.5, 0.5), (18, 0), (160, 50), 30, WHITE, "middle_right")]),
@@ -298,7 +308,7 @@ canvas = ui(M, [{"type": "Canvas", "reference_resolution": [1280, 720]},
     main_panel, modes_panel, highway_panel, free_panel, vehicle_menu, bar,
     wide_button("PlayBtn", "PLAY", (0.5, 0), (0, 150), [menu_op("EnableMenu", obj=MODES)], size=(420, 110),
                 icon_sprite="icon_play", font=48),
-    round_button("BackBtn", "icon_back", (0, 1), (56, -48), [menu_op("Back")], size=68),
+    round_button("BackBtn", "icon_back", (0, 1), (56, -48 - BANNER_STRIP), [menu_op("Back")], size=68),
     get_coins, options, graphics, exit_panel,
 ])
 

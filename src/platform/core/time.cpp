@@ -14,7 +14,8 @@ int Time::begin_frame(std::int64_t real_us) {
     ++frame_;
     // A frame longer than a third of a second (a debugger stop, a load) is not caught up on.
     real_us = std::clamp<std::int64_t>(real_us, 0, kMicros / 3);
-    std::int64_t scaled = time_scale_ == 1.0f ? real_us : std::llround(real_us * time_scale_);
+    const float scale = effective_time_scale();
+    std::int64_t scaled = scale == 1.0f ? real_us : std::llround(real_us * scale);
     unscaled_us_ += real_us;
     scaled_us_ += scaled;
     unscaled_delta_ = real_us * 1e-6f;

@@ -22,6 +22,16 @@ class Time {
     void set_fixed_delta_time(float seconds);
     float time_scale() const { return time_scale_; }
     void set_time_scale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
+    // Something that covers the whole game (a full-screen ad) holds scaled time at 0 while it
+    // shows, without touching the game's own scale: when the last cover goes, the game runs
+    // on at the scale in force then, so a game paused before or under the cover stays paused.
+    void hold() { ++holds_; }
+    void release() {
+        if (holds_ > 0) --holds_;
+    }
+    bool held() const { return holds_ > 0; }
+    // The scale time actually advances at this frame.
+    float effective_time_scale() const { return holds_ > 0 ? 0.0f : time_scale_; }
     std::int64_t frame_count() const { return frame_; }
     bool in_fixed_step() const { return in_fixed_step_; }
 
@@ -54,10 +64,29 @@ class Time {
     float delta_ = 0;
     float unscaled_delta_ = 0;
     float time_scale_ = 1;
+    int holds_ = 0;
     int target_frame_rate_ = 50;
     bool in_fixed_step_ = false;
     bool calendar_pinned_ = false;
     std::int64_t calendar_start_us_ = 0;  // minus the unscaled time at the pinning
+};
+
+// One holder's share of Time::hold(): set(true) twice holds once, and set(false) gives back
+// only what this holder took.
+class TimeHold {
+  public:
+    void set(Time& time, bool on) {
+        if (on == on_) return;
+        on_ = on;
+        if (on)
+            time.hold();
+        else
+            time.release();
+    }
+    bool on() const { return on_; }
+
+  private:
+    bool on_ = false;
 };
 
 }  // namespace vw

@@ -18,8 +18,12 @@ namespace {
 // The characters of every atlas, in glyph order: ASCII, Latin-1, then single extras.
 constexpr char32_t kAsciiFirst = 32, kAsciiLast = 126;
 constexpr char32_t kLatinFirst = 160, kLatinLast = 255;
-constexpr char32_t kExtras[] = {0x2022 /* • */, 0x2026 /* … */,      0x20AC /* € */, 0x2190, 0x2191,
-                                0x2192,         0x2193 /* arrows */, 0x2212 /* − */};
+// The typographic punctuation texts are written with: dashes, curly quotes, bullet, ellipsis,
+// the euro, arrows and the minus sign.
+constexpr char32_t kExtras[] = {0x2013 /* – */,      0x2014 /* — */, 0x2018 /* ‘ */, 0x2019 /* ’ */,
+                                0x201C /* “ */,      0x201D /* ” */, 0x2022 /* • */, 0x2026 /* … */,
+                                0x20AC /* € */,      0x2190,         0x2191,         0x2192,
+                                0x2193 /* arrows */, 0x2212 /* − */};
 constexpr int kAsciiCount = kAsciiLast - kAsciiFirst + 1;
 constexpr int kLatinCount = kLatinLast - kLatinFirst + 1;
 constexpr int kGlyphCount = kAsciiCount + kLatinCount + static_cast<int>(std::size(kExtras));
@@ -33,6 +37,17 @@ int glyph_index(char32_t c) {
 }
 
 }  // namespace
+
+bool Font::in_atlas(char32_t codepoint) {
+    return glyph_index(codepoint) >= 0;
+}
+
+bool Font::has_glyph(char32_t codepoint) const {
+    const auto* info = static_cast<const stbtt_fontinfo*>(info_.get());
+    if (!info || !in_atlas(codepoint)) return false;
+    // The space has an outline-free glyph of its own; index 0 is the font's "missing" box.
+    return stbtt_FindGlyphIndex(info, static_cast<int>(codepoint)) != 0;
+}
 
 const Glyph& FontAtlas::glyph(char32_t c) const {
     int i = glyph_index(c);

@@ -43,6 +43,10 @@ class Font {
     bool load(const std::string& file);
     // The atlas for text `pixel_size` pixels high, made on first use.
     const FontAtlas& atlas(int pixel_size, UiImageIds& ids);
+    // Whether `codepoint` is drawn as itself: one of the atlases' characters, with an outline
+    // in this font (anything else shows as '?').
+    bool has_glyph(char32_t codepoint) const;
+    static bool in_atlas(char32_t codepoint);
 
     static constexpr int kMinPixels = 4;
     static constexpr int kMaxPixels = 160;
