@@ -200,13 +200,13 @@ void MeshPass::use(int n) {
 }
 
 void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const MeshCache& cache,
-                    bool opaque) {
+                    bool opaque, bool shadowed) {
     if (list.empty()) return;
     // Without lamps the opaque meshes need no surfaces for the tiles: the program with no
     // lights draws their colour alone (the picture's alpha kept by draw_opaque).
     if (opaque)
-        use(lights_->count > 0 ? (shadow_ ? kShadowGBuffer : shaders::kGBuffer)
-                               : (shadow_ ? kShadowUnlit : 0));
+        use(lights_->count > 0 ? (shadowed ? kShadowGBuffer : shaders::kGBuffer)
+                               : (shadowed ? kShadowUnlit : 0));
     buffer.upload(list.data(), list.size() * sizeof(Instance));
     using namespace shaders;
     const GLsizei stride = sizeof(Instance);
@@ -249,12 +249,13 @@ void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const
 
 void MeshPass::draw_shadow_casters(ShadowMap& map, const MeshCache& cache) {
     casters_.clear();
+    unshadowed_.clear();
     const Vec3 c = map.centre();
     // Casters whose middle is within the square and a margin for tall things beside it.
     const float reach = ShadowMap::kHalf * 1.5f;
     for (const Instance& in : opaque_) {
         const float dx = in.row[0][3] - c.x, dz = in.row[2][3] - c.z;
-        if (dx * dx + dz * dz < reach * reach) casters_.push_back(in);
+        (dx * dx + dz * dz < reach * reach ? casters_ : unshadowed_).push_back(in);
     }
     map.begin();
     if (casters_.empty()) return;
@@ -309,7 +310,14 @@ void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const 
     look_ = &look;
     current_ = kNoProgram;
     if (lights.count == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    draw(opaque_, opaque_buffer_, cache, true);
+    if (shadow) {
+        // Near first: what they hide of the far meshes then fails the depth test early.
+        draw(casters_, opaque_buffer_, cache, true, true);
+        current_ = kNoProgram;
+        draw(unshadowed_, unshadowed_buffer_, cache, true, false);
+    } else {
+        draw(opaque_, opaque_buffer_, cache, true);
+    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     shadow_ = nullptr;
 }

@@ -70,8 +70,9 @@ class MeshPass {
     // Makes the program for `lights` lights (shaders::kGBuffer: opaque) current with this
     // frame's uniforms.
     void use(int lights);
+    // `shadowed`: opaque meshes with the shadow map's programs.
     void draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const MeshCache& cache,
-              bool opaque);
+              bool opaque, bool shadowed = false);
 
     Program programs_[shaders::kMaxLights + 4];
     std::string error_;
@@ -83,8 +84,11 @@ class MeshPass {
     const SceneLook* look_ = nullptr;
     const ShadowMap* shadow_ = nullptr;
     int blob_mesh_ = -1;  // a flat disc, one metre across
-    std::vector<Instance> opaque_, transparent_, casters_;
+    // With the shadow map: the opaque meshes near its centre (which cast and receive its
+    // shadows) and the others (drawn without it, which spares their pixels the lookups).
+    std::vector<Instance> opaque_, transparent_, casters_, unshadowed_;
     gl::StreamBuffer caster_buffer_{GL_ARRAY_BUFFER};
+    gl::StreamBuffer unshadowed_buffer_{GL_ARRAY_BUFFER};
     gl::StreamBuffer opaque_buffer_{GL_ARRAY_BUFFER};
     gl::StreamBuffer transparent_buffer_{GL_ARRAY_BUFFER};
     LightSet::Packed packed_;

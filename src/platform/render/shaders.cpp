@@ -135,7 +135,7 @@ uniform highp sampler2DShadow u_shadow_map;
 in vec3 v_sun;
 in vec3 v_shadow;
 vec3 shaded() {
-    // Two taps a texel apart soften the edge; outside the map nothing is shadowed.
+    // Outside the map nothing is shadowed.
     vec2 d = abs(v_shadow.xy - 0.5);
     if (max(d.x, d.y) >= 0.5 || v_shadow.z >= 1.0) return v_rgb + v_sun;
     float z = v_shadow.z - 0.0015;
