@@ -45,14 +45,15 @@ def steering(pos_keys, pos_tilt):
 
 # What each quality level changes (RenderQuality's lists), under its button.
 QUALITY_NOTES = {
-    "Low": "HALF RESOLUTION\nBLOB SHADOWS\nNEAR VIEW, 6 LAMPS",
-    "Medium": "FULL RESOLUTION\nBLOB SHADOWS\nFAR VIEW, 20 LAMPS",
-    "High": "FULL RESOLUTION\nSUN SHADOWS\nFULL VIEW, ALL LAMPS",
+    "Low": ["HALF RESOLUTION", "BLOB SHADOWS", "NEAR VIEW, 6 LAMPS"],
+    "Medium": ["FULL RESOLUTION", "BLOB SHADOWS", "FAR VIEW, 20 LAMPS"],
+    "High": ["FULL RESOLUTION", "SUN SHADOWS", "FULL VIEW, ALL LAMPS"],
 }
 
 def quality_button(name, x, y, picture, kind, label):
     b = icon_button(name, (x, y), picture, {"type": kind, **on(picture)}, label)
-    b["children"].append(text("Note", (0, -ICON / 2 - 58), (150, 60), QUALITY_NOTES[name], 13, "#90a4ae"))
+    for i, line in enumerate(QUALITY_NOTES[name]):
+        b["children"].append(text(f"Note {i + 1}", (0, -ICON / 2 - 40 - 13 * i), (150, 16), line, 13, "#90a4ae"))
     return b
 
 def graphics_buttons(y_top, y_bottom):
