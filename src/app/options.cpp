@@ -31,12 +31,15 @@ const char* usage() {
            "                          --headless it is drawn offscreen, with no window\n"
            "  --size WxH              window size in screen units (default 1280x720)\n"
            "  --autopilot             a built-in driver plays the highway runs\n"
+           "  --wander SEED           with --autopilot: turns of random driving between its\n"
+           "                          turns, 20 s each\n"
            "  --record FILE           at exit, write the session's input as a script that\n"
            "                          --input FILE (same --seed, --scene and profile) replays\n"
            "  --monkey SEED           random presses, drags, back keys, tilts and axes across\n"
            "                          every scene, checking the profile; stops when done\n"
            "  --monkey-actions N      how many (default 10000)\n"
-           "  --soak                  watch memory, errors and rigid bodies; print a JSON\n"
+           "  --soak                  watch memory, errors, rigid bodies and whether the\n"
+           "                          player's vehicle stays in the world; print a JSON\n"
            "                          report as the last line at exit\n"
            "  --help                  this text\n";
 }
@@ -174,11 +177,17 @@ ParseResult parse_options(int argc, const char* const* argv) {
             o.monkey_actions = n;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--wander") {
+            std::uint64_t seed = 0;
+            if (!value(v) || !parse_number(v, seed))
+                return fail(cat("--wander needs a seed, a whole number from 0, got \"", v, "\""));
+            o.wander = seed;
         } else {
             return fail(cat("unknown option \"", a, "\""));
         }
     }
     if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
+    if (o.wander && !o.autopilot) return fail("--wander takes turns with --autopilot: give both");
     if (!o.screenshot.empty() && !o.at)
         return fail("--screenshot needs --at S, the game time of the picture in seconds");
     if (o.at && o.screenshot.empty()) return fail("--at needs --screenshot FILE");

@@ -32,6 +32,7 @@ struct Options {
     std::optional<std::uint64_t> monkey;  // seed of a random-input session
     int monkey_actions = 10'000;
     bool soak = false;  // watch memory, errors and rigid bodies; report them at exit
+    std::optional<std::uint64_t> wander;  // seed of random driving between autopilot turns
 };
 
 struct ParseResult {

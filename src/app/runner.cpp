@@ -17,6 +17,7 @@
 #include "app/monkey.hpp"
 #include "app/record.hpp"
 #include "app/soak.hpp"
+#include "app/wander.hpp"
 #include "platform/core/scene_loader.hpp"
 #include "platform/core/text.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -215,6 +216,8 @@ int run(const Options& o) {
         if (recorder) recorder->autopilot_engaged();
         Autopilot::engage(engine);
     }
+    std::optional<Wander> wander;
+    if (o.wander) wander.emplace(*o.wander);
 
     std::int64_t frame_limit = -1;
     if (o.frames) frame_limit = *o.frames;
@@ -238,6 +241,7 @@ int run(const Options& o) {
             if (frame_limit < 0 && monkey->done()) break;
             monkey->act(host, recorder.get());
         }
+        if (wander) wander->act(host);
         script.feed(host);
         // A window session replayed headless runs each frame for as long as it took then.
         std::int64_t real_us = script.frame_us(n + 1, Host::kHeadlessFrameUs);

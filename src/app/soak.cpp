@@ -60,6 +60,7 @@ void SoakWatch::frame_ran(Host& host) {
         if (last_scene_id_ >= 0) ++scene_changes_;
         last_scene_id_ = scene;
     }
+    ground_.frame_ran(host);
     if (++frames_ % kSampleFrames != 0) return;
     check_bodies(host);
     last_mb_ = resident_mb();
@@ -85,7 +86,9 @@ std::string SoakWatch::report(Host& host) const {
                         {"errors", host.engine().log().error_count()},
                         {"nonfinite_bodies", bad_bodies_},
                         {"scene_changes", scene_changes_},
-                        {"first_nonfinite", first_bad_}};
+                        {"first_nonfinite", first_bad_},
+                        {"falls", ground_.falls()},
+                        {"first_fall", ground_.first_fall()}};
     return nlohmann::json{{"soak", j}}.dump();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // What a long run watches (--soak): resident memory (sampled once a second of game time, with
-// the level after a warm-up kept apart from the peak), error lines, and rigid bodies whose
-// position, rotation or velocities stopped being finite numbers.
+// the level after a warm-up kept apart from the peak), error lines, rigid bodies whose
+// position, rotation or velocities stopped being finite numbers, and the player's vehicle
+// falling out of the world.
 #include <cstdint>
 #include <string>
+
+#include "app/ground_watch.hpp"
 
 namespace vw {
 
@@ -30,6 +33,7 @@ class SoakWatch {
     std::int64_t scene_changes_ = 0;  // scene loads after the first, restarts included
     int last_scene_id_ = -1;
     std::string first_bad_;
+    GroundWatch ground_;
 };
 
 }  // namespace vw

@@ -11,6 +11,7 @@
 #include "platform/core/text.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/physics/wheel_collider.hpp"
 #include "platform/render/lens_flare.hpp"
 #include "platform/render/light.hpp"
 #include "ui/menu_handler_gameplay.hpp"
@@ -59,6 +60,9 @@ constexpr float kDrainDivisor = 12;
 constexpr float kLowDrainSeconds = 2.5f;
 // Impacts slower than this (m/s) are bumps, not crashes; compared squared.
 constexpr float kCrashSpeedSquared = 25;
+// Seconds with every wheel off the ground that still count as a jump: past it the vehicle
+// is falling (off an edge, tumbling), and a fall earns no over-speed coins.
+constexpr float kLongestJump = 1;
 }  // namespace
 
 void PlayerHandler::awake() {
@@ -70,6 +74,11 @@ void PlayerHandler::awake() {
     if (!player)
         e.log().error(cat(game_object().path(), ": PlayerHandler: no object tagged \"Player\""));
     playerRigid = player ? Ref<Rigidbody>(player->get_component<Rigidbody>()) : Ref<Rigidbody>();
+    if (player) {
+        std::vector<WheelCollider*> wheels;
+        player->get_components_in_children<WheelCollider>(wheels, true);
+        wheels_.assign(wheels.begin(), wheels.end());
+    }
     totalEnergy = 100;
     introCam = Ref<GameObject>(e.find("Intro Camera"));
     traffic_layer_ = e.layers().index_of("TrafficCar");
@@ -107,10 +116,12 @@ void PlayerHandler::update() {
     if (ui)
         if (Text* points = ui->totalPointsLabel.get()) show_number(*points, totalCoins);
 
-    if (!arena_mode() && speed > kFastSpeed)
-        overSpeedCoins += dt * kOverSpeedCoinsPerSecond;
-    else
+    const bool falling = long_airborne(dt);
+    if (!arena_mode() && speed > kFastSpeed) {
+        if (!falling) overSpeedCoins += dt * kOverSpeedCoinsPerSecond;
+    } else {
         overSpeedCoins = 0;
+    }
 
     if (!highway_mode()) return;
     if (player) {
@@ -118,6 +129,17 @@ void PlayerHandler::update() {
     } else if (GameObject* next = engine().find_with_tag("Player")) {
         playerCarController = Ref<CarController>(next->get_component<CarController>());
     }
+}
+
+bool PlayerHandler::long_airborne(float dt) {
+    if (wheels_.empty()) return false;
+    for (const Ref<WheelCollider>& w : wheels_)
+        if (w && w->is_active_and_enabled() && w->is_grounded()) {
+            airborne_ = 0;
+            return false;
+        }
+    airborne_ += dt;
+    return airborne_ > kLongestJump;
 }
 
 void PlayerHandler::energy_step(float dt) {

@@ -22,6 +22,7 @@ class AudioSource;
 class CarController;
 class MenuHandlerGameplay;
 class Rigidbody;
+class WheelCollider;
 enum class GameType : int;
 
 // Why a run ended, as the end of the run tells the player.
@@ -118,7 +119,13 @@ class PlayerHandler : public Component {
     void prepare_effects();
     void prepare_points_labels(GameObject* canvas);
 
-    int traffic_layer_ = -1;  // "TrafficCar"
+    // True when the vehicle has wheels and none of them has touched the ground for longer
+    // than a jump lasts: a fall pays no over-speed coins.
+    bool long_airborne(float dt);
+
+    int traffic_layer_ = -1;                  // "TrafficCar"
+    std::vector<Ref<WheelCollider>> wheels_;  // the vehicle's wheels; none on a helicopter
+    float airborne_ = 0;                      // s since a wheel last touched the ground
     // Whether each side's probes saw traffic last frame (a traffic object may be unnamed).
     bool left_occupied_ = false;
     bool right_occupied_ = false;

@@ -33,6 +33,7 @@ VW_COMPONENT(ArenaHandler) {
     t.field("allAiCars", &A::allAiCars);
     t.field("diedAICars", &A::diedAICars);
     t.field("nametags", &A::nametags);
+    t.field("linkButtons", &A::linkButtons);
     t.field("storeAddress", &A::storeAddress);
     t.field("gamePackageId", &A::gamePackageId);
     t.field("otherTitlePackageId1", &A::otherTitlePackageId1);

@@ -30,6 +30,9 @@ class ArenaHandler : public Component {
     std::vector<Ref<GameObject>> allAiCars;
     int diedAICars = 0;
     std::vector<Ref<AINameTag>> nametags;
+    // The store link buttons: offered while the intro runs, put away once the match starts
+    // so that they never sit over the driving view.
+    Ref<GameObject> linkButtons;
 
     // The store links: its address and the package ids behind the three buttons.
     std::string storeAddress;
@@ -46,6 +49,8 @@ class ArenaHandler : public Component {
 
     // The details page of a title, as the link buttons open it.
     std::string details_url(const std::string& package) const;
+    // Whether the match has started (after the countdown or a skip).
+    bool match_started() const { return match_started_; }
     // The last link opened (headless runs build it but start no browser).
     const std::string& last_link() const { return last_link_; }
 
@@ -60,6 +65,7 @@ class ArenaHandler : public Component {
     void open_details(const std::string& package);
 
     std::string last_link_;
+    bool match_started_ = false;
 };
 
 }  // namespace vw

@@ -36,6 +36,8 @@ void ArenaHandler::start_match() {
     if (controllerHUD) controllerHUD->set_active(true);
     if (MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(e))
         if (ui->SkipIntroCanvas) ui->SkipIntroCanvas->set_active(false);
+    if (linkButtons) linkButtons->set_active(false);
+    match_started_ = true;
 }
 
 std::string ArenaHandler::details_url(const std::string& package) const {

@@ -7,6 +7,7 @@
 #include "state/profile.hpp"
 #include "state/profile_keys.hpp"
 #include "ui/level_handler.hpp"
+#include "ui/unlock_question.hpp"
 
 namespace vw {
 
@@ -14,7 +15,18 @@ VW_COMPONENT(ModeUnlock) {
     t.field("levels", &ModeUnlock::levels);
     t.field("modeIndex", &ModeUnlock::modeIndex);
     t.field("price", &ModeUnlock::price);
+    t.field("modeName", &ModeUnlock::modeName);
+    t.field("question", &ModeUnlock::question);
+    t.op("Ask", &ModeUnlock::Ask);
     t.op("Buy", &ModeUnlock::Buy);
+}
+
+void ModeUnlock::Ask() {
+    if (profile::mode_unlocked(engine().prefs(), modeIndex)) return;
+    if (UnlockQuestion* q = question.get())
+        q->Ask(*this, modeName);
+    else
+        Buy();
 }
 
 void ModeUnlock::Buy() {

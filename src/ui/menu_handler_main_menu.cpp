@@ -45,6 +45,7 @@ VW_COMPONENT(MenuHandlerMainMenu) {
     t.field("getCoinsMenu", &M::getCoinsMenu);
     t.field("Bar", &M::Bar);
     t.field("ExitPanel", &M::ExitPanel);
+    t.field("socialMenu", &M::socialMenu);
     t.field("playGamesBtn", &M::playGamesBtn);
     t.field("LBBtn", &M::LBBtn);
     t.field("AchvBtn", &M::AchvBtn);
@@ -57,6 +58,7 @@ VW_COMPONENT(MenuHandlerMainMenu) {
     t.field("graphicsMenuOn", &M::graphicsMenuOn);
     t.field("showroomMenuOn", &M::showroomMenuOn);
     t.field("soundsOn", &M::soundsOn);
+    t.field("socialMenuOn", &M::socialMenuOn);
     t.field("soundSprite", &M::soundSprite);
     t.field("soundsONSprite", &M::soundsONSprite);
     t.field("soundsOFFSprite", &M::soundsOFFSprite);
@@ -66,6 +68,9 @@ VW_COMPONENT(MenuHandlerMainMenu) {
     t.op("Back", &M::Back);
     t.op("OptionsMenu", &M::OptionsMenu);
     t.op("GraphicsMenu", &M::GraphicsMenu);
+    t.op("SocialMenu", &M::SocialMenu);
+    t.op("ShowLeaderBoardUI", &M::ShowLeaderBoardUI);
+    t.op("ShowAchievementsUI", &M::ShowAchievementsUI);
     t.op("EnableSound", &M::EnableSound);
     t.op("EnableBackground", &M::EnableBackground);
     t.op("DisableBackground", &M::DisableBackground);

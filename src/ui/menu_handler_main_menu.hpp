@@ -42,7 +42,8 @@ class MenuHandlerMainMenu : public Component {
     Ref<GameObject> HighwayStagesPanel;
     Ref<GameObject> getCoinsMenu;
     Ref<GameObject> Bar;
-    Ref<GameObject> ExitPanel;  // the quit confirmation; its own button hides it
+    Ref<GameObject> ExitPanel;   // the quit confirmation; its own button hides it
+    Ref<GameObject> socialMenu;  // login, friends and share, over the menu
 
     // ---- buttons
     Ref<GameObject> playGamesBtn;
@@ -58,6 +59,7 @@ class MenuHandlerMainMenu : public Component {
     bool graphicsMenuOn = false;
     bool showroomMenuOn = false;
     bool soundsOn = false;
+    bool socialMenuOn = false;
 
     Ref<Image> soundSprite;
     Asset soundsONSprite;
@@ -75,6 +77,11 @@ class MenuHandlerMainMenu : public Component {
     void Back();
     void OptionsMenu();
     void GraphicsMenu();
+    // The sign-in button: opens or closes the social panel.
+    void SocialMenu();
+    // The game services' screens, over the menu.
+    void ShowLeaderBoardUI();
+    void ShowAchievementsUI();
     void EnableSound();
     void EnableBackground();
     void DisableBackground();

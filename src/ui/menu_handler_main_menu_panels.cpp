@@ -33,9 +33,10 @@ void MenuHandlerMainMenu::EnableMenu(GameObject* activeMenu) {
          {&MainMenuPanel, &optionsMenu, &graphicsMenu, &GameModesPanel, &selectVehicleMenu,
           &FreeRideStagesPanel, &HighwayStagesPanel, &getCoinsMenu})
         show(*panel, false);
+    show(socialMenu, false);
     if (activeMenu) activeMenu->set_active(true);
-    // Hidden above, so the two toggles start closed again.
-    optionsMenuOn = graphicsMenuOn = false;
+    // Hidden above, so the toggles start closed again.
+    optionsMenuOn = graphicsMenuOn = socialMenuOn = false;
 
     for (const Ref<GameObject>* button : {&playGamesBtn, &LBBtn, &AchvBtn, &BackBtn})
         show(*button, true);
@@ -50,6 +51,11 @@ void MenuHandlerMainMenu::EnableMenu(GameObject* activeMenu) {
 }
 
 void MenuHandlerMainMenu::Back() {
+    // The social panel lies over the others: back closes it first.
+    if (socialMenuOn && shown(socialMenu)) {
+        SocialMenu();
+        return;
+    }
     if (shown(selectVehicleMenu)) {
         const std::string scene = engine().prefs().get_string(profile::SceneIndex);
         GameObject* stage = nullptr;
@@ -99,6 +105,12 @@ void MenuHandlerMainMenu::GraphicsMenu() {
     optionsMenuOn = false;
 }
 
+void MenuHandlerMainMenu::SocialMenu() {
+    click();
+    socialMenuOn = !socialMenuOn;
+    show(socialMenu, socialMenuOn);
+}
+
 void MenuHandlerMainMenu::ShowroomMenu() {
     click();
     if (showroomMenuOn) {
@@ -108,8 +120,10 @@ void MenuHandlerMainMenu::ShowroomMenu() {
     }
     show(showroom, true);
     showroomMenuOn = true;
+    // It opens on the vehicle the player would start in this mode, not on the last one
+    // looked at.
     if (Showroom* turntable = Showroom::Instance(engine()))
-        turntable->SpawnCar();
+        turntable->ShowChoice();
     else
         engine().log().info("MenuHandlerMainMenu: no showroom in this scene to show a vehicle on");
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/text.hpp"
+#include "platform/services/service_hub.hpp"
 #include "platform/store/preferences.hpp"
 #include "state/profile_keys.hpp"
 #include "state/scene_flow.hpp"
@@ -54,6 +55,22 @@ Sequence MenuHandlerMainMenu::Loading() {
 
 void MenuHandlerMainMenu::WatchAd() {
     ask_ads_manager(engine(), "ShowRewardedVideo");
+}
+
+void MenuHandlerMainMenu::ShowLeaderBoardUI() {
+    click();
+    if (ServiceHub* services = ServiceHub::of(engine()))
+        services->leaderboard().show();
+    else
+        engine().log().info("MenuHandlerMainMenu: no leaderboard service to show");
+}
+
+void MenuHandlerMainMenu::ShowAchievementsUI() {
+    click();
+    if (ServiceHub* services = ServiceHub::of(engine()))
+        services->leaderboard().show_achievements();
+    else
+        engine().log().info("MenuHandlerMainMenu: no game services to show achievements");
 }
 
 void MenuHandlerMainMenu::EarnVirtualItem(bool successful) {

@@ -27,6 +27,7 @@ VW_COMPONENT(Autopilot) {
     t.field("steerGain", &A::steerGain);
     t.field("steerDamping", &A::steerDamping);
     t.field("maxSteer", &A::maxSteer);
+    t.field("keyboard", &A::keyboard);
     t.field("targetLane", &A::targetLane);
     t.field("runsFinished", &A::runsFinished);
     t.field("runsCrashed", &A::runsCrashed);
@@ -273,9 +274,24 @@ void Autopilot::drive(float steer, float throttle) {
         hold(car.leftArrowUI, steer < -0.15f);
         return;
     }
+    if (keyboard) {
+        press_keys(steer, throttle);
+        return;
+    }
     Input& in = engine().input();
     in.set_axis("Horizontal", steer);
     in.set_axis("Vertical", throttle);
+}
+
+void Autopilot::press_keys(float steer, float throttle) {
+    // A key is all or nothing: small corrections are left to the keyboard's ramp.
+    constexpr float kSteerKey = 0.25f;
+    constexpr float kPedalKey = 0.5f;
+    Input& in = engine().input();
+    in.set_key("W", throttle > kPedalKey);
+    in.set_key("S", throttle < -kPedalKey);
+    in.set_key("D", steer > kSteerKey);
+    in.set_key("A", steer < -kSteerKey);
 }
 
 void Autopilot::release() {
@@ -283,6 +299,7 @@ void Autopilot::release() {
     driving_ = false;
     steerAxis = throttleAxis = 0;
     Input& in = engine().input();
+    if (keyboard) press_keys(0, 0);
     in.clear_axis("Horizontal");
     in.clear_axis("Vertical");
     in.clear_axis("Mouse Y");

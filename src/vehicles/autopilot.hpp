@@ -50,6 +50,9 @@ class Autopilot : public Component {
     float restartDelay = 2;          // seconds after the end panel before it restarts; < 0 never
     float steerGain = 0.5f;          // axis per metre off the lane
     float steerDamping = 0.45f;      // axis per m/s of sideways speed
+    // Drives with the keyboard's keys (W, S, A, D pressed and let go, as a player does,
+    // through the keyboard's own smoothing) instead of setting the axes.
+    bool keyboard = false;
     // Largest steering axis it uses: the lane-change push does the moving, and a harder turn
     // only swings the tail into the lane it is leaving.
     float maxSteer = 0.4f;
@@ -94,6 +97,7 @@ class Autopilot : public Component {
     int choose_lane(float x, float y, float z, float ahead, bool low_charge);
     bool pickup_lane(float y, float z, bool low_charge, int& lane);
     void drive(float steer, float throttle);
+    void press_keys(float steer, float throttle);
     void release();
     void watch_run_end();
     // Helicopters (autopilot_heli.cpp).

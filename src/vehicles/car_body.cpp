@@ -24,7 +24,8 @@ constexpr float kUpsideDownSeconds = 3;
 constexpr float kResetLift = 3;  // metres the car is lifted when set back on its wheels
 constexpr float kThrowAcceleration = 100;
 constexpr float kLooseWheelMass = 20;
-const Vec3 kParked{0, -500, 0};  // where the loose wheels wait, out of sight and reach
+constexpr float kLooseWheelSpin = 150;  // rad/s
+const Vec3 kParked{0, -500, 0};         // where the loose wheels wait, out of sight and reach
 
 bool tipped(float degrees) {
     return degrees > 60 && degrees < 300;
@@ -101,7 +102,10 @@ void give_wheel_body(GameObject& wheel, float radius) {
     MeshCollider& c = wheel.add_component<MeshCollider>();
     c.convex = true;
     c.set_mesh(std::move(mesh.vertices), std::move(mesh.triangles));
-    wheel.add_component<Rigidbody>().mass = kLooseWheelMass;
+    Rigidbody& body = wheel.add_component<Rigidbody>();
+    body.mass = kLooseWheelMass;
+    // A wheel at road speed spins at tens of radians a second.
+    body.max_angular_velocity = kLooseWheelSpin;
 }
 
 WheelVisual* visual_of(GameObject& vehicle, const WheelCollider* wheel) {
@@ -133,6 +137,18 @@ float scaled_radius(const WheelCollider& wheel) {
 }
 
 }  // namespace
+
+void CarController::throw_with_car(Rigidbody& wheel_body, const Transform& at,
+                                   const WheelCollider& wheel) const {
+    const Rigidbody* car = rigid.get();
+    if (!car) return;
+    wheel_body.set_velocity(car->get_point_velocity(at.position()));
+    constexpr float kRpmToRadians = 2 * kPi / 60;
+    // Rolling forward turns a wheel about the car's right axis (the collider's, whichever
+    // way the visual faces).
+    wheel_body.set_angular_velocity(wheel.transform().right() * (wheel.rpm() * kRpmToRadians) +
+                                    car->angular_velocity());
+}
 
 // Left, right: each front wheel is thrown out to its own side.
 const std::array<float, 2> CarController::pushes_ = {-kThrowAcceleration, kThrowAcceleration};
@@ -185,6 +201,9 @@ void CarController::Crashed() {
                                                             original.transform().rotation());
                 Rigidbody& body = *copy->get_component<Rigidbody>();
                 body.set_constraints(RigidbodyConstraints::None);
+                // It leaves with the speed it had on the car, still turning: a wheel that
+                // started from rest would hang in the air where the car hit.
+                throw_with_car(body, original.transform(), *wheel);
                 body.add_relative_force({pushes_[i], 0, 0}, ForceMode::Acceleration);
             }
             loose_wheels_[i] = {};

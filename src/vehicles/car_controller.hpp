@@ -168,6 +168,9 @@ class CarController : public Component {
     bool has_wheels() const;
     void prepare_sounds();
     void prepare_wreck();
+    // Gives a front wheel flying off the car's velocity at its place and the wheel's spin.
+    void throw_with_car(Rigidbody& wheel_body, const Transform& at,
+                        const WheelCollider& wheel) const;
     std::array<WheelCollider*, 2> front_wheels() const;
     static const std::array<float, 2> pushes_;
 

@@ -13,8 +13,10 @@
 #include "state/profile_keys.hpp"
 #include "vehicles/car_controller.hpp"
 #include "vehicles/named_component.hpp"
+#include "vehicles/stuck_reset.hpp"
 #include "vehicles/vehicle_camera_config.hpp"
 #include "vehicles/vehicle_list.hpp"
+#include "vehicles/vehicle_rules.hpp"
 
 namespace vw {
 
@@ -25,6 +27,8 @@ VW_COMPONENT(SceneVehicleSpawner) {
     t.field("playerCars", &S::playerCars);
     t.field("carCamera", &S::carCamera);
     t.field("lightShaft", &S::lightShaft);
+    t.field("forbiddenCarIDs", &S::forbiddenCarIDs);
+    t.field("allowedCarIDs", &S::allowedCarIDs);
     t.op("Spawn", &S::Spawn);
 }
 
@@ -65,21 +69,41 @@ Sequence SceneVehicleSpawner::StartUp() {
 
 int SceneVehicleSpawner::usable_index(int carIndex) {
     const int n = static_cast<int>(playerCars.size());
-    if (carIndex >= 0 && carIndex < n && playerCars[static_cast<std::size_t>(carIndex)])
+    auto has_template = [&](int i) {
+        return i >= 0 && i < n && static_cast<bool>(playerCars[static_cast<std::size_t>(i)]);
+    };
+    if (!has_template(carIndex)) {
+        // A stale or corrupt profile must not leave the player without a vehicle.
+        engine().log().error(
+            cat("SceneVehicleSpawner: vehicle ", carIndex,
+                carIndex >= 0 && carIndex < n ? " has no template" : " is not in the catalogue",
+                "; spawning vehicle 0 instead"));
+        carIndex = 0;
+    }
+    const int chosen = choose_vehicle(engine().prefs(), carIndex, n, [&](int i) {
+        return has_template(i) && mode_allows(forbiddenCarIDs, allowedCarIDs, i);
+    });
+    if (chosen < 0) {
+        engine().log().error(cat(game_object().path(),
+                                 ": SceneVehicleSpawner: this mode allows no vehicle of the "
+                                 "catalogue; spawning vehicle ",
+                                 carIndex));
         return carIndex;
-    // A stale or corrupt profile must not leave the player without a vehicle.
-    engine().log().error(
-        cat("SceneVehicleSpawner: vehicle ", carIndex,
-            carIndex >= 0 && carIndex < n ? " has no template" : " is not in the catalogue",
-            "; spawning vehicle 0 instead"));
-    return 0;
+    }
+    if (chosen != carIndex)
+        engine().log().info(cat("SceneVehicleSpawner: vehicle ", carIndex,
+                                " is not owned or not allowed in this mode; spawning vehicle ",
+                                chosen, " instead"));
+    return chosen;
 }
 
 void SceneVehicleSpawner::Spawn(int carIndex) {
     Engine& e = engine();
     carIndex = usable_index(carIndex);
-    if (playerCars.empty() || !playerCars.front()) {
-        e.log().error("SceneVehicleSpawner: the catalogue has no vehicle 0; nothing to spawn");
+    if (carIndex < 0 || carIndex >= static_cast<int>(playerCars.size()) ||
+        !playerCars[static_cast<std::size_t>(carIndex)]) {
+        e.log().error(cat("SceneVehicleSpawner: the catalogue has no vehicle ", carIndex,
+                          "; nothing to spawn"));
         return;
     }
     GameObject* vehicle = e.instantiate(playerCars[static_cast<std::size_t>(carIndex)],
@@ -127,6 +151,14 @@ void SceneVehicleSpawner::attach_run_controller(GameObject& vehicle) {
             "SceneVehicleSpawner: this build has no PlayerHandler; the run is not scored");
 }
 
+void SceneVehicleSpawner::attach_stuck_reset(GameObject& vehicle) {
+    // Wheeled and tracked vehicles only: a helicopter is never wedged on its wheels.
+    const TypeInfo* tracked = registry().find("TrackedController");
+    if (!vehicle.get_component<CarController>() && !(tracked && vehicle.get_component(*tracked)))
+        return;
+    vehicle.add_component<StuckReset>().resetPoint = Ref<GameObject>(&game_object());
+}
+
 void SceneVehicleSpawner::follow_with_config(GameObject& vehicle) {
     ChaseCamera* cam = carCamera.get();
     if (!cam) return;
@@ -152,6 +184,7 @@ void SceneVehicleSpawner::setup_arena(GameObject& vehicle) {
     Component* arena = find_component_named(engine(), "ArenaHandler");
     attach_run_controller(vehicle);
     if (arena) set_reference_field(*arena, "playerCar", &vehicle);
+    attach_stuck_reset(vehicle);
     follow_with_config(vehicle);
     if (arena)
         arena->call("SpawnAI");
@@ -194,6 +227,7 @@ void SceneVehicleSpawner::setup_free_roam(GameObject& vehicle, int carIndex) {
     attach_run_controller(vehicle);
     // The helicopter scene runs its own camera.
     if (e.prefs().get_string(profile::SceneIndex) != "Helicopter") follow_with_config(vehicle);
+    attach_stuck_reset(vehicle);
     // The monster truck is too tall for the free-ride platforms.
     if (carIndex == kMonster)
         if (GameObject* platforms = e.find("Platforms")) platforms->set_active(false);

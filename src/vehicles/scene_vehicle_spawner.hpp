@@ -33,9 +33,15 @@ class SceneVehicleSpawner : public Component {
     std::vector<Prefab> playerCars;  // the catalogue's templates, taken at start
     Ref<ChaseCamera> carCamera;      // the scene's chase camera, found at start
     Prefab lightShaft;               // "LightShaft", empty when absent
+    // The vehicles this scene's mode lets the player drive: none of `forbiddenCarIDs`, and
+    // only those of `allowedCarIDs` when it is not empty.
+    std::vector<int> forbiddenCarIDs;
+    std::vector<int> allowedCarIDs;
 
     // Creates and configures the player's vehicle. An index outside the catalogue, or an
-    // empty slot, spawns vehicle 0 instead (logged as an error).
+    // empty slot, spawns vehicle 0 instead (logged as an error). A vehicle the mode does not
+    // allow, or one the player does not own, makes way for the first owned vehicle the mode
+    // allows (see choose_vehicle).
     void Spawn(int carIndex);
     // The vehicle the last Spawn created (null before, or when it could not spawn).
     GameObject* spawned() const { return spawned_.get(); }
@@ -51,6 +57,7 @@ class SceneVehicleSpawner : public Component {
     void setup_free_roam(GameObject& vehicle, int carIndex);
     void apply_day_type(GameObject& vehicle);
     void attach_run_controller(GameObject& vehicle);
+    void attach_stuck_reset(GameObject& vehicle);
     void follow_with_config(GameObject& vehicle);
     void count_play(std::string_view key);
 

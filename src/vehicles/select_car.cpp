@@ -13,16 +13,26 @@ namespace vw {
 
 VW_COMPONENT(SelectCar) {
     t.op("SelectedCar", &SelectCar::SelectedCar);
+    t.op("SelectAndStart", &SelectCar::SelectAndStart);
 }
 
 void SelectCar::SelectedCar() {
+    select();
+}
+
+void SelectCar::SelectAndStart() {
+    if (!select()) return;
+    if (MenuHandlerMainMenu* menu = MenuHandlerMainMenu::Instance(engine())) menu->StartScene();
+}
+
+bool SelectCar::select() {
     Engine& e = engine();
     Showroom* room = Showroom::Instance(e);
     MenuHandlerMainMenu* menu = MenuHandlerMainMenu::Instance(e);
     if (!room || !menu) {
         e.log().error(cat(game_object().path(), ": SelectCar: no ",
                           !room ? "Showroom" : "MenuHandlerMainMenu", " in the scene"));
-        return;
+        return false;
     }
     const int index = room->carIndex;
     bool allowed = profile::owns_car(e.prefs(), index);
@@ -31,9 +41,10 @@ void SelectCar::SelectedCar() {
     if (!allowed) {
         e.log().info(cat(game_object().path(), ": SelectCar: vehicle ", index,
                          " is not owned or not allowed in this mode; not selected"));
-        return;
+        return false;
     }
     menu->SelectCar(index);
+    return true;
 }
 
 }  // namespace vw

@@ -9,8 +9,10 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/store/preferences.hpp"
 #include "state/profile_keys.hpp"
+#include "vehicles/named_component.hpp"
 #include "vehicles/showroom_handler.hpp"
 #include "vehicles/vehicle_list.hpp"
+#include "vehicles/vehicle_rules.hpp"
 
 namespace vw {
 
@@ -28,6 +30,8 @@ VW_COMPONENT(Showroom) {
     t.op("SpawnCar", &S::SpawnCar);
     t.op("positiveCarIndex", &S::positiveCarIndex);
     t.op("negativeCarIndex", &S::negativeCarIndex);
+    t.op("ShowCar", &S::ShowCar);
+    t.op("ShowChoice", &S::ShowChoice);
 }
 
 namespace {
@@ -36,11 +40,14 @@ bool is_highway_scene(std::string_view s) {
            s == "Jungle_Highway";
 }
 
-// The preview must stay where it was put: no gravity, no pushes, no wheels driving it.
+// The preview must stay where it was put: no gravity, no pushes, no wheels driving it. Nor
+// does it draw a pilot's readouts over the garage (the helicopters' dashboard).
 void hold_still(GameObject& vehicle) {
     std::vector<Rigidbody*> bodies;
     vehicle.get_components_in_children<Rigidbody>(bodies, true);
     for (Rigidbody* b : bodies) b->is_kinematic = true;
+    for (auto& c : vehicle.components())
+        for (const char* readout : {"dashBoard", "demoGUI"}) set_bool_field(*c, readout, false);
 }
 }  // namespace
 
@@ -64,7 +71,9 @@ void Showroom::on_enable() {
 void Showroom::start() {
     take_catalogue();
     currentCar = Ref<GameObject>(engine().find_with_tag("Player"));
-    carIndex = 0;
+    // The garage opens (and shows its first vehicle) before this first frame step; the
+    // vehicle on show stays the one chosen then.
+    if (!opened_) carIndex = 0;
 }
 
 void Showroom::update() {
@@ -92,6 +101,7 @@ void Showroom::remove_preview() {
 
 void Showroom::SpawnCar() {
     if (coolDownTime < kCoolDown) return;
+    opened_ = true;
     // Opened before its first frame step (the garage was hidden until now).
     if (playerCars.empty()) take_catalogue();
     Engine& e = engine();
@@ -122,6 +132,36 @@ void Showroom::step_vehicle(int by) {
     carIndex = ((carIndex + by) % n + n) % n;
     SpawnCar();
     coolDownTime = 0;
+}
+
+void Showroom::ShowCar(int index) {
+    if (playerCars.empty()) take_catalogue();
+    const int n = playerCars.empty() ? vehicle_count() : static_cast<int>(playerCars.size());
+    if (index < 0 || index >= n) {
+        engine().log().error(cat(game_object().path(), ": Showroom.ShowCar: no vehicle ", index));
+        return;
+    }
+    carIndex = index;
+    coolDownTime = kCoolDown;
+    SpawnCar();
+    coolDownTime = 0;
+}
+
+void Showroom::ShowChoice() {
+    Engine& e = engine();
+    if (playerCars.empty()) take_catalogue();
+    const int n = playerCars.empty() ? vehicle_count() : static_cast<int>(playerCars.size());
+    set_mode_flags(e.prefs().get_string(profile::SceneIndex));
+    ShowroomHandler* shop = ShowroomHandler::Instance(e);
+    if (!shop) shop = e.find_object_of_type<ShowroomHandler>(true);
+    const int chosen =
+        choose_vehicle(e.prefs(), e.prefs().get_int(profile::CarIndex), n,
+                       [&](int i) { return !shop || !shop->forbidden_in_mode(*this, i, false); });
+    if (chosen >= 0) carIndex = chosen;
+    // Opening the garage is no quick second press of an arrow: the preview must follow
+    // the choice even right after a change of vehicle.
+    coolDownTime = kCoolDown;
+    SpawnCar();
 }
 
 void Showroom::positiveCarIndex() {

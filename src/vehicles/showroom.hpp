@@ -38,6 +38,12 @@ class Showroom : public Component {
     void SpawnCar();
     void positiveCarIndex();
     void negativeCarIndex();
+    // Shows vehicle `index` (a pick from the garage's list), cool-down or not.
+    void ShowCar(int index);
+    // Shows the vehicle the player would start in the chosen mode: the stored choice when
+    // it is owned and allowed, else the first owned one the mode allows, else the first one
+    // the mode allows (the one to buy). Called when the garage opens.
+    void ShowChoice();
 
     // Sets the four mode flags for the scene name the player chose.
     void set_mode_flags(std::string_view scene_name);
@@ -50,6 +56,8 @@ class Showroom : public Component {
     void take_catalogue();
     void step_vehicle(int by);
     void remove_preview();
+
+    bool opened_ = false;  // a vehicle was put on show before this component's start
 };
 
 }  // namespace vw

@@ -13,7 +13,9 @@
 #include "platform/ui/text.hpp"
 #include "state/profile.hpp"
 #include "state/profile_keys.hpp"
+#include "ui/menu_handler_main_menu.hpp"
 #include "vehicles/showroom.hpp"
+#include "vehicles/vehicle_list.hpp"
 
 namespace vw {
 
@@ -37,8 +39,22 @@ VW_COMPONENT(ShowroomHandler) {
     t.field("vehiclePrices", &S::vehiclePrices);
     t.field("forbidden", &S::forbidden);
     t.field("showroomCamera", &S::showroomCamera);
+    t.field("vehicleNames", &S::vehicleNames);
+    t.field("nameLabel", &S::nameLabel);
+    t.field("notAllowedLabel", &S::notAllowedLabel);
+    t.field("startLocked", &S::startLocked);
+    t.field("startLockedReason", &S::startLockedReason);
+    t.field("confirmPurchase", &S::confirmPurchase);
+    t.field("confirmMessage", &S::confirmMessage);
+    t.field("purchaseDone", &S::purchaseDone);
+    t.field("purchaseDoneMessage", &S::purchaseDoneMessage);
+    t.field("purchaseDoneSeconds", &S::purchaseDoneSeconds);
     t.op("BuyVehicle", &S::BuyVehicle);
     t.op("BusSpec", &S::BusSpec);
+    t.op("AskToBuy", &S::AskToBuy);
+    t.op("ConfirmPurchase", &S::ConfirmPurchase);
+    t.op("CancelPurchase", &S::CancelPurchase);
+    t.op("GetCoins", &S::GetCoins);
 }
 
 namespace {
@@ -100,6 +116,25 @@ void fill(const Ref<Image>& bar, float amount) {
     if (Image* i = bar.get()) i->fill_amount = amount;
 }
 
+bool shown(const Ref<GameObject>& object) {
+    const GameObject* o = object.get();
+    return o && o->active_self();
+}
+
+void set_text(const Ref<Text>& label, std::string_view value) {
+    if (Text* t = label.get(); t && t->text != value) t->text.assign(value);
+}
+
+// Which list decides in the chosen mode, as the notice words it.
+enum class ModeKind { any, arena_or_free, highway, heli };
+
+ModeKind mode_kind(const Showroom& room) {
+    if (room.HeliMode) return ModeKind::heli;
+    if (room.highwayMode) return ModeKind::highway;
+    if (room.arenaMode || room.FreeMode) return ModeKind::arena_or_free;
+    return ModeKind::any;
+}
+
 }  // namespace
 
 ShowroomHandler* ShowroomHandler::Instance(vw::Engine& engine) {
@@ -142,6 +177,9 @@ void ShowroomHandler::update() {
     playerCoins = e.prefs().get_int(profile::PlayerCoins);
     show_mode_rules(*room);
     show_offer();
+    show_name();
+    explain_not_allowed(*room);
+    follow_notices();
 }
 
 void ShowroomHandler::show_mode_rules(const Showroom& room) {
@@ -152,7 +190,11 @@ void ShowroomHandler::show_mode_rules(const Showroom& room) {
 }
 
 void ShowroomHandler::show_offer() {
-    if (profile::owns_car(engine().prefs(), carIndex)) {
+    const bool owned = profile::owns_car(engine().prefs(), carIndex);
+    // START stays in its place, locked, and says what it waits for.
+    show(startLocked, !owned || forbidden);
+    set_text(startLockedReason, !owned ? "BUY IT TO DRIVE IT" : "NOT FOR THIS MODE");
+    if (owned) {
         show(buyThisVehicle, false);
         show(selectButton, !forbidden);
         return;
@@ -167,6 +209,103 @@ void ShowroomHandler::show_offer() {
     if (price) end = std::to_chars(digits, digits + sizeof digits, *price).ptr;
     const std::string_view shown(digits, static_cast<std::size_t>(end - digits));
     if (label->text != shown) label->text.assign(shown);
+}
+
+const std::string& ShowroomHandler::display_name(int index) const {
+    if (index >= 0 && index < static_cast<int>(vehicleNames.size()) &&
+        !vehicleNames[static_cast<std::size_t>(index)].empty())
+        return vehicleNames[static_cast<std::size_t>(index)];
+    return vehicle_name(index);
+}
+
+void ShowroomHandler::show_name() {
+    if (shown_index_ == carIndex) return;
+    // Another vehicle: what was said about the last one no longer holds.
+    shown_index_ = carIndex;
+    set_text(nameLabel, display_name(carIndex));
+    show(confirmPurchase, false);
+    asked_ = -1;
+    show(purchaseDone, false);
+    done_left_ = 0;
+}
+
+void ShowroomHandler::explain_not_allowed(const Showroom& room) {
+    const int kind = static_cast<int>(mode_kind(room));
+    if (!forbidden || (explained_ == carIndex && explained_mode_ == kind)) return;
+    explained_ = carIndex;
+    explained_mode_ = kind;
+    std::string why;
+    switch (mode_kind(room)) {
+        case ModeKind::heli: {
+            // Name the ones that fly, so the player knows what to buy.
+            why = "ONLY ";
+            const std::size_t n = helicopterAllowedCarIDs.size();
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i > 0) why += i + 1 == n ? " AND " : ", ";
+                why += display_name(helicopterAllowedCarIDs[i]);
+            }
+            why += n == 1 ? " FLIES HERE" : " FLY HERE";
+            break;
+        }
+        case ModeKind::highway:
+            why = "NOT ALLOWED ON THE HIGHWAY";
+            break;
+        default:
+            why = "NOT ALLOWED IN THIS MODE";
+    }
+    set_text(notAllowedLabel, why);
+}
+
+void ShowroomHandler::follow_notices() {
+    if (done_left_ <= 0) return;
+    done_left_ -= engine().time().unscaled_delta_time();
+    if (done_left_ <= 0) show(purchaseDone, false);
+}
+
+void ShowroomHandler::AskToBuy() {
+    vw::Engine& e = engine();
+    if (profile::owns_car(e.prefs(), carIndex)) return;
+    const int* price = price_of(carIndex);
+    if (!price) return;
+    if (e.prefs().get_int(profile::PlayerCoins) < *price) {
+        BuyVehicle();  // which only says how many coins are missing
+        return;
+    }
+    show(notEnoughCoins, false);
+    show(purchaseDone, false);
+    asked_ = carIndex;
+    set_text(confirmMessage, cat("BUY ", display_name(carIndex), " FOR ", *price, " COINS?"));
+    show(confirmPurchase, true);
+}
+
+void ShowroomHandler::ConfirmPurchase() {
+    const bool asked = shown(confirmPurchase) && asked_ == carIndex;
+    show(confirmPurchase, false);
+    asked_ = -1;
+    if (!asked) return;
+    vw::Engine& e = engine();
+    BuyVehicle();
+    if (!profile::owns_car(e.prefs(), carIndex)) return;
+    const Showroom* room = find_showroom(e);
+    const bool drivable = room && !forbidden_in_mode(*room, carIndex, false);
+    set_text(purchaseDoneMessage,
+             cat(display_name(carIndex), " IS YOURS! ",
+                 drivable ? "PRESS START TO DRIVE IT" : "IT IS FOR ANOTHER MODE"));
+    show(purchaseDone, true);
+    done_left_ = purchaseDoneSeconds;
+}
+
+void ShowroomHandler::CancelPurchase() {
+    show(confirmPurchase, false);
+    asked_ = -1;
+}
+
+void ShowroomHandler::GetCoins() {
+    if (MenuHandlerMainMenu* menu = MenuHandlerMainMenu::Instance(engine()))
+        menu->WatchAd();
+    else
+        engine().log().error(
+            cat(game_object().path(), ": ShowroomHandler: no main menu to ask for a video"));
 }
 
 const int* ShowroomHandler::price_of(int index) {

@@ -4,6 +4,11 @@
 // and free ride share one forbidden list, highway runs have their own, the helicopter mode
 // takes only the vehicles on its allow-list), and offers either the buy button with the
 // price or, for an owned and allowed vehicle, the select button. Vehicle 0 is always owned.
+//
+// It also tells the player what is going on: the name of the vehicle on show, why it cannot
+// be started (not bought yet, or not for this mode, with the vehicles that are), a question
+// before any coins are spent, and a word once a purchase went through.
+#include <string>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -46,8 +51,32 @@ class ShowroomHandler : public Component {
     // Unset: the camera of the showroom's garage.
     Ref<Camera> showroomCamera;
 
+    // ---- what the garage says
+    std::vector<std::string> vehicleNames;  // by vehicle index, as the player reads them
+    Ref<Text> nameLabel;                    // the name of the vehicle on show
+    Ref<Text> notAllowedLabel;              // the not-allowed notice's text: which ones fit
+    Ref<GameObject> startLocked;            // a START that cannot be pressed, and why
+    Ref<Text> startLockedReason;
+    Ref<GameObject> confirmPurchase;  // "buy it for so many coins?", yes or no
+    Ref<Text> confirmMessage;
+    Ref<GameObject> purchaseDone;  // shown for purchaseDoneSeconds after a purchase
+    Ref<Text> purchaseDoneMessage;
+    float purchaseDoneSeconds = 4;  // seconds of unscaled time
+
+    // Buys the vehicle on show at once (no question asked).
     void BuyVehicle();
     void BusSpec(int index);
+    // The buy button: with too few coins the shortfall notice, else the question.
+    void AskToBuy();
+    // The question's answers. Yes buys the vehicle the question named, if it is still the
+    // one on show.
+    void ConfirmPurchase();
+    void CancelPurchase();
+    // The not-enough-coins notice's button: a rewarded video, as the menu offers one.
+    void GetCoins();
+
+    // The name the player reads for vehicle `index`.
+    const std::string& display_name(int index) const;
 
     // Whether vehicle `index` is forbidden in the mode the showroom's flags name, walking
     // the lists as the shop does every frame. `before` is what an empty list leaves.
@@ -60,7 +89,16 @@ class ShowroomHandler : public Component {
   private:
     void show_mode_rules(const Showroom& room);
     void show_offer();
+    void show_name();
+    void explain_not_allowed(const Showroom& room);
+    void follow_notices();
     const int* price_of(int index);
+
+    int asked_ = -1;        // the vehicle the open question is about
+    float done_left_ = 0;   // seconds the purchase notice still shows
+    int shown_index_ = -1;  // the vehicle whose name and notices are on screen
+    int explained_ = -1;    // vehicle and mode the not-allowed text was written for
+    int explained_mode_ = -1;
 
     // The last vehicle whose missing bars or price was logged, so a gap in the data is
     // reported once and not every frame.

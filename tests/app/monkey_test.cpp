@@ -67,6 +67,7 @@ TEST(Monkey, SeededRunVisitsEverySceneCleanlyAndRepeatsItself) {
     fs::create_directories(dir);
     json summaries[2], dumps[2];
     for (int i = 0; i < 2; ++i) {
+        fs::create_directories(dir / cat("run", i));
         const fs::path out = dir / cat("out", i), err = dir / cat("err", i);
         const std::string cmd =
             // A chosen scene, as after a first run: "Continue" on a first launch has nothing to
@@ -74,7 +75,9 @@ TEST(Monkey, SeededRunVisitsEverySceneCleanlyAndRepeatsItself) {
             cat(bin,
                 " --headless --monkey 11 --monkey-actions 400 --pref-str SceneIndex=Town_Highway "
                 "--profile ",
-                (dir / cat("p", i, ".db")).string(), " --dump ",
+                // Each run in a folder of its own: the social login the monkey may make is kept
+                // next to the profile, and the second run must start as the first did.
+                (dir / cat("run", i) / "p.db").string(), " --dump ",
                 (dir / cat("d", i, ".json")).string(), " >", out.string(), " 2>", err.string());
         ASSERT_EQ(std::system(cmd.c_str()), 0) << read_text(err) << read_text(out);
         std::istringstream lines(read_text(out));

@@ -59,6 +59,8 @@ TEST(Options, EveryOptionReachesItsField) {
                            "out.json",
                            "--bench",
                            "--autopilot",
+                           "--wander",
+                           "3",
                            "--data",
                            "data",
                            "--record",
@@ -95,6 +97,7 @@ TEST(Options, EveryOptionReachesItsField) {
     EXPECT_EQ(o.monkey, 7u);
     EXPECT_EQ(o.monkey_actions, 250);
     EXPECT_TRUE(o.soak);
+    EXPECT_EQ(o.wander, 3u);
 }
 
 TEST(Options, ScreenshotAndWindowSize) {
@@ -182,6 +185,8 @@ TEST(Options, BadCommandLinesAreRefusedNamingTheOption) {
         {{"--monkey", "seed"}, {"--monkey", "seed"}},
         {{"--monkey-actions", "0"}, {"--monkey-actions", "0"}},
         {{"--monkey-actions", "1e4"}, {"--monkey-actions"}},
+        {{"--wander", "1"}, {"--wander", "--autopilot"}},
+        {{"--autopilot", "--wander", "x"}, {"--wander", "x"}},
     };
     for (const BadLine& c : cases) {
         std::string line;

@@ -384,7 +384,7 @@ const std::string kClosePromotionAndAd = R"(
 // stopped while paused (to read the run), once through to the menu.
 TEST_F(Voltway, FromStartUpThroughAHighwayRunAndBackToTheMainMenu) {
     write_text(at("flow.json"), "[" + to_garage("Town_Highway") + R"(
-        {"t": 2.0, "click": "Menu/VehicleMenu/Start"},)" +
+        {"t": 2.0, "click": "Menu/VehicleMenu/selectButton"},)" +
                                     kClosePromotionAndAd + R"(
         {"t": 5.0, "autopilot": true},
         {"t": 15.0, "click": "InGameUI/Canvas/Gameplay/Pause"},
@@ -446,8 +446,8 @@ TEST_F(Voltway, BuyingAVehicleAndPlayingItToTheEndIsAllKept) {
     write_text(at("visit.json"), "[" + to_garage("Town_Highway") + R"(
         {"t": 1.8, "click": "Showroom/Garage/Arrows/Next"},
         {"t": 2.2, "click": "Menu/VehicleMenu/buyThisVehicle"},
-        {"t": 2.5, "click": "Menu/VehicleMenu/selectButton"},
-        {"t": 2.8, "click": "Menu/VehicleMenu/Start"},)" +
+        {"t": 2.4, "click": "Menu/VehicleMenu/confirmPurchase/Dialog/Yes"},
+        {"t": 2.8, "click": "Menu/VehicleMenu/selectButton"},)" +
                                      kClosePromotionAndAd + R"(
         {"t": 6.0, "axis": "Vertical", "value": 1},
         {"t": 35.0, "click": "InGameUI/Canvas/GameOver/MainMenu"},
@@ -476,11 +476,47 @@ TEST_F(Voltway, BuyingAVehicleAndPlayingItToTheEndIsAllKept) {
               std::to_string(best));
 }
 
+// The helicopter mode bought and no helicopter yet: the garage opens on the first one, its
+// START cannot be pressed and nothing starts. A stored helicopter started straight on a
+// highway map spawns a car instead.
+TEST_F(Voltway, TheGarageAndTheSpawnerStartOnlyWhatTheModeAllows) {
+    write_text(at("heli.json"), R"([
+        {"t": 0.6, "click": "Menu/PlayBtn"},
+        {"t": 0.9, "click": "Menu/GameModesPanel/Mode3"},
+        {"t": 1.4, "click": "Menu/VehicleMenu/selectButton", "optional": true},
+        {"t": 1.5, "click": "Menu/VehicleMenu/StartLocked", "optional": true}
+    ])");
+    Result r = run({"--headless", "--pref", "OwnedModeIndex3=1", "--profile",
+                    at("heli.db").string(), "--input", at("heli.json").string(), "--seconds", "5",
+                    "--dump", at("heli.out").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    json d = dump("heli.out");
+    EXPECT_EQ(d["scene"], "MainMenu");
+    EXPECT_EQ(d["profile"]["SceneIndex"], "Helicopter");
+    EXPECT_FALSE(d["profile"].contains("CarIndex"));
+    EXPECT_EQ(component(d, "Showroom", "Showroom")["carIndex"], 14);
+    EXPECT_EQ(component(d, "Menu/VehicleMenu/StartLocked/Reason", "Text")["text"],
+              "BUY IT TO DRIVE IT");
+    EXPECT_EQ(component(d, "Menu/VehicleMenu/VehicleName", "Text")["text"], "CHOPPER");
+
+    Result h = run({"--headless", "--scene", "Town_Highway", "--pref", "CarIndex=17", "--pref",
+                    "OwnedCarIndex17=1", "--profile", at("road.db").string(), "--frames", "5",
+                    "--dump", at("road.out").string()});
+    ASSERT_EQ(h.status, 0) << h.err;
+    json road = dump("road.out");
+    std::vector<std::string> players;
+    for (const json& o : road["objects"])
+        if (o["tag"] == "Player") players.push_back(o["path"].get<std::string>());
+    ASSERT_EQ(players.size(), 1u) << testing::PrintToString(players);
+    EXPECT_EQ(players[0], "Sahin");
+    EXPECT_EQ(road["profile"]["CarIndex"], 17);  // the stored choice is left as it was
+}
+
 // Restart from the pause panel: the same map loads again with the same choice, the coins
 // of the run so far are credited, and the new run counts as a second play.
 TEST_F(Voltway, RestartFromThePausePanelPlaysTheSameMapAgain) {
     write_text(at("restart.json"), "[" + to_garage("Village_Highway") + R"(
-        {"t": 2.0, "click": "Menu/VehicleMenu/Start"},)" +
+        {"t": 2.0, "click": "Menu/VehicleMenu/selectButton"},)" +
                                        kClosePromotionAndAd + R"(
         {"t": 5.0, "autopilot": true},
         {"t": 12.0, "click": "InGameUI/Canvas/Gameplay/Pause"},

@@ -5,6 +5,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/text.hpp"
 #include "support/test_world.hpp"
 #include "ui/level_handler.hpp"
 
@@ -50,22 +51,38 @@ TEST(LevelHandler, TheFirstTwoModesAreOwnedFromTheFirstStart) {
     EXPECT_FALSE(f.w.logged_errors().empty());
 }
 
-TEST(LevelHandler, APriceLabelUnlocksItsModeOnlyWhenTheBalanceCoversIt) {
+// The price label asks first; "yes" pays and unlocks. A short balance says how much is
+// missing and offers free coins instead of a "yes".
+TEST(LevelHandler, APriceLabelAsksThenUnlocksItsModeOnlyWhenTheBalanceCoversIt) {
+    const std::string q = "Menu/GameModesPanel/UnlockQuestion";
     const struct {
         int coins;
         bool unlocked;
         int left;
-    } cases[] = {{4999, false, 4999}, {5000, true, 0}, {7000, true, 2000}};
+        const char* asked;
+    } cases[] = {{4999, false, 4999, "YOU NEED 1 MORE COINS TO UNLOCK ARENA"},
+                 {5000, true, 0, "UNLOCK ARENA FOR 5000 COINS?"},
+                 {7000, true, 2000, "UNLOCK ARENA FOR 5000 COINS?"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.coins);
         Modes f(c.coins);
         f.w.step();
         ASSERT_TRUE(f.w.click("Menu/PlayBtn"));
         ASSERT_TRUE(f.w.click("Menu/GameModesPanel/Mode2/Price Label"));
+        EXPECT_EQ(f.w.component<Text>(q + "/Dialog/Message").text, c.asked);
+        EXPECT_EQ(f.w.prefs().get_int("PlayerCoins"), c.coins);  // nothing spent on asking
+        EXPECT_EQ(f.w.find(q + "/Dialog/GetCoins") != nullptr, !c.unlocked);
+        // "Not now" spends nothing; asked again, "yes" (when offered) pays.
+        ASSERT_TRUE(f.w.click(q + "/Dialog/No"));
+        EXPECT_FALSE(f.w.find(q));
+        EXPECT_FALSE(f.open(2));
+        ASSERT_TRUE(f.w.click("Menu/GameModesPanel/Mode2/Price Label"));
+        EXPECT_EQ(f.w.click(q + "/Dialog/Yes"), c.unlocked);
         EXPECT_EQ(f.open(2), c.unlocked);
         EXPECT_EQ(f.w.prefs().get_int("PlayerCoins"), c.left);
         // A second press on an unlocked mode takes nothing more.
         f.w.click("Menu/GameModesPanel/Mode2/Price Label");
+        f.w.click(q + "/Dialog/Yes");
         EXPECT_EQ(f.w.prefs().get_int("PlayerCoins"), c.left);
     }
 }

@@ -10,8 +10,13 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/local_leaderboard.hpp"
+#include "platform/services/local_social.hpp"
+#include "platform/services/service_hub.hpp"
 #include "platform/store/preferences.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rect_layout.hpp"
 #include "platform/ui/text.hpp"
 #include "support/test_world.hpp"
 #include "ui/menu_handler_gameplay.hpp"
@@ -289,6 +294,102 @@ TEST(MainMenu, QuitAsksFirstAndStayCloses) {
     f.w.step();
     ASSERT_TRUE(f.w.click("Menu/ExitPanel/Dialog/Yes"));
     EXPECT_TRUE(f.w.engine().quit_requested());
+}
+
+// Every button of the main menu and its garage that a player can press runs something
+// that exists; only a locked button (not interactable) may have nothing to run.
+TEST(MainMenu, NoPressableButtonDoesNothing) {
+    Menu f;
+    std::vector<Button*> buttons;
+    f.w.engine().find_objects_of_type<Button>(buttons, true);
+    int checked = 0;
+    for (Button* b : buttons) {
+        const std::string path = b->game_object().path();
+        if (!path.starts_with("Menu/") && !path.starts_with("Showroom/")) continue;
+        SCOPED_TRACE(path);
+        ++checked;
+        if (!b->interactable) continue;
+        ASSERT_FALSE(b->on_click.empty()) << "a button that does nothing";
+        for (const ButtonBinding& bind : b->on_click) {
+            ASSERT_TRUE(bind.target) << bind.calls;
+            const std::size_t dot = bind.calls.find('.');
+            ASSERT_NE(dot, std::string::npos) << bind.calls;
+            const TypeInfo* type = registry().find(bind.calls.substr(0, dot));
+            ASSERT_TRUE(type) << bind.calls;
+            EXPECT_TRUE(bind.target->get_component(*type)) << bind.calls;
+            EXPECT_TRUE(type->op(bind.calls.substr(dot + 1))) << bind.calls;
+        }
+    }
+    EXPECT_GT(checked, 60);
+}
+
+// Sign-in opens the social panel, the leaderboard and achievements buttons the game
+// services' screens, and rate / more games the store pages.
+TEST(MainMenu, TheServiceButtonsOpenTheirServices) {
+    Menu f([](Preferences& p) {
+        p.set_int("TownHighScoe", 1234);
+        p.set_int("TotalHighwayPlays", 3);
+    });
+    ServiceHub* hub = ServiceHub::of(f.w.engine());
+    ASSERT_TRUE(hub);
+    auto& board = dynamic_cast<LocalLeaderboard&>(hub->leaderboard());
+
+    ASSERT_TRUE(f.w.click("Menu/Bar/Leaderboard"));
+    EXPECT_TRUE(board.showing());
+    EXPECT_NE(board.text().find("1234"), std::string::npos) << board.text();
+    board.hide();
+    ASSERT_TRUE(f.w.click("Menu/Bar/Achievements"));
+    EXPECT_TRUE(board.showing());
+    EXPECT_NE(board.text().find("First highway run    DONE"), std::string::npos) << board.text();
+    EXPECT_NE(board.text().find("Highway regular    3 / 25"), std::string::npos) << board.text();
+    board.hide();
+
+    ASSERT_TRUE(f.w.click("Menu/Bar/PlayGames"));
+    EXPECT_TRUE(f.on(f.m->socialMenu));
+    for (const char* b : {"Login", "Logout", "Friends", "Share"})
+        EXPECT_TRUE(f.w.find(std::string("Menu/SocialMenu/Frame/SocialPanel/") + b)) << b;
+    // Logged in, the friends arrive as a list, one below the other.
+    const std::string panel = "Menu/SocialMenu/Frame/SocialPanel/";
+    f.w.step_seconds(0.6);  // the social service starts with the panel
+    ASSERT_TRUE(f.w.click(panel + "Login"));
+    f.w.step_seconds(0.6);
+    auto& social = dynamic_cast<LocalSocial&>(hub->social());
+    ASSERT_TRUE(social.login_dialog_showing());
+    social.answer_login(LocalSocial::LoginAnswer::accept);
+    f.w.step_seconds(1);
+    ASSERT_TRUE(f.w.click(panel + "Friends"));
+    f.w.step_seconds(1);
+    const Transform& list = f.w.object(panel + "FriendsList").transform();
+    ASSERT_GE(list.child_count(), 2u);
+    float above = 1;
+    for (std::size_t i = 0; i < list.child_count(); ++i) {
+        const float y =
+            list.child(i).game_object().get_component<RectLayout>()->anchored_position.y;
+        EXPECT_LT(y, above) << "friend " << i << " lies on the one before";
+        above = y;
+    }
+    ASSERT_TRUE(f.w.click("Menu/SocialMenu/Close"));
+    EXPECT_FALSE(f.on(f.m->socialMenu));
+
+    ASSERT_TRUE(f.w.click("Menu/MainMenuPanel/LikeButtons/Rate"));
+    ASSERT_TRUE(f.w.click("Menu/MainMenuPanel/LikeButtons/More"));
+    const auto& links = hub->opened_links();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_NE(links[0].find("/store/apps/details?id="), std::string::npos) << links[0];
+    EXPECT_NE(links[1].find("/store/apps/developer?id="), std::string::npos) << links[1];
+    EXPECT_TRUE(f.w.logged_errors().empty()) << f.w.logged_errors().front();
+}
+
+TEST(MainMenu, TheDailyRewardSaysWhatItIsWorthAndWhatItPaid) {
+    Menu f([](Preferences& p) { p.set_int("day", 1); });
+    const std::string paid = "Menu/MainMenuPanel/DailyReward/Paid";
+    f.w.step();
+    EXPECT_EQ(f.w.component<Text>(paid).text, "150 COINS TODAY");
+    ASSERT_TRUE(f.w.click("Menu/MainMenuPanel/DailyReward"));
+    f.w.step();
+    EXPECT_EQ(f.w.prefs().get_int("PlayerCoins"), 150);
+    EXPECT_EQ(f.w.component<Text>(paid).text, "+150 COINS PAID");
+    EXPECT_EQ(f.m->coinsLabel->text, "150");
 }
 
 }  // namespace

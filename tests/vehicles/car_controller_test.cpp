@@ -283,7 +283,6 @@ TEST_F(CarTest, CrashedThrowsTheFrontWheelsOffForGood) {
     run(3);
     GameObject& left_visual = world.object("Player/FL Visual");
     GameObject& right_visual = world.object("Player/FR Visual");
-    const Vec3 left_at = left_visual.transform().position();
     send("Crashed");
     send("Crashed");  // a second crash has nothing left to throw
     run(0.5);
@@ -303,8 +302,9 @@ TEST_F(CarTest, CrashedThrowsTheFrontWheelsOffForGood) {
         if (r->name().find("Visual") != std::string::npos)
             if (Rigidbody* b = r->get_component<Rigidbody>()) loose.push_back(b);
     ASSERT_EQ(loose.size(), 2u);
-    const bool first_is_left = distance(loose[0]->transform().position(), left_at) <
-                               distance(loose[1]->transform().position(), left_at);
+    // The copies keep their visuals' names; they roll on with the car, so where they are
+    // tells them apart no better than the throw itself.
+    const bool first_is_left = loose[0]->game_object().name() == left_visual.name();
     Rigidbody* l = first_is_left ? loose[0] : loose[1];
     Rigidbody* r = first_is_left ? loose[1] : loose[0];
     EXPECT_LT(l->transform().position().x, -1.2f);

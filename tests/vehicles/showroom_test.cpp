@@ -134,6 +134,7 @@ TEST_F(ShowroomTest, BuyingWithExactlyEnoughCoinsLeavesNothingAndOwnsTheVehicle)
     w.prefs().set_int("PlayerCoins", price);
     w.step();
     ASSERT_TRUE(w.click("Menu/VehicleMenu/buyThisVehicle"));
+    ASSERT_TRUE(w.click("Menu/VehicleMenu/confirmPurchase/Dialog/Yes"));
     EXPECT_EQ(w.prefs().get_int("PlayerCoins"), 0);
     EXPECT_EQ(w.prefs().get_int("OwnedCarIndex1"), 1);
     EXPECT_FALSE(shown(shop().notEnoughCoins));
@@ -272,6 +273,7 @@ TEST_F(ShowroomTest, ForbiddenVehicleCanBeBoughtButStillNotSelected) {
     w.prefs().set_int("PlayerCoins", shop().vehiclePrices[3]);
     w.step();
     ASSERT_TRUE(w.click("Menu/VehicleMenu/buyThisVehicle"));
+    ASSERT_TRUE(w.click("Menu/VehicleMenu/confirmPurchase/Dialog/Yes"));
     w.step();
     EXPECT_EQ(w.prefs().get_int("OwnedCarIndex3"), 1);
     EXPECT_FALSE(shown(shop().buyThisVehicle));

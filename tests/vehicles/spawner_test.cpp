@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/text.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/chase_camera.hpp"
@@ -26,14 +27,15 @@ using test::TestWorld;
 
 // A play scene: catalogue, spawner on a flat floor, a chase camera that starts far from
 // every value the spawner writes, a street lamp with a flare, and free-ride platforms.
-std::string play_scene(const std::string& game_type, const std::string& day_type) {
+std::string play_scene(const std::string& game_type, const std::string& day_type,
+                       const std::string& rules = "") {
     return R"({"objects": [
       {"name": "Catalogue", "components": [{"type": "VehicleList"}]},
       {"name": "Floor", "transform": {"position": [0, -0.5, 0]},
        "components": [{"type": "BoxCollider", "size": [200, 1, 400]}]},
       {"name": "Spawner", "transform": {"position": [0, 1.2, 0]},
        "components": [{"type": "SceneVehicleSpawner", "_gameType": ")" +
-           game_type + R"(", "_dayType": ")" + day_type + R"("}]},
+           game_type + R"(", "_dayType": ")" + day_type + R"(")" + rules + R"(}]},
       {"name": "Camera", "tag": "MainCamera",
        "components": [{"type": "Camera"},
                       {"type": "ChaseCamera", "distance": 33, "height": 44, "reverse_look": true}]},
@@ -43,6 +45,12 @@ std::string play_scene(const std::string& game_type, const std::string& day_type
 
 class Spawner : public ::testing::Test {
   protected:
+    // These tests are about what a spawn sets up, so the player owns every vehicle; which
+    // one a profile may start is tested below.
+    Spawner() {
+        for (int i = 0; i < vehicle_count(); ++i) w.prefs().set_int(cat("OwnedCarIndex", i), 1);
+    }
+
     // Loads the scene and runs its first frame, at whose end the vehicle appears.
     GameObject& spawn(const std::string& game_type, const std::string& day_type = "day") {
         EXPECT_TRUE(w.load(play_scene(game_type, day_type))) << testing::PrintToString(w.errors());
@@ -272,6 +280,65 @@ TEST_F(Spawner, TrackedVehiclesSpawnWithTheirOwnControllerAndDrive) {
             for (const std::string& e : w.logged_errors())
                 EXPECT_NE(e.find("without a"), std::string::npos) << e;
         }
+}
+
+// A stored vehicle that the scene's mode does not take, or that the player never bought,
+// makes way for the first owned vehicle the mode takes; the helicopter mode with nothing
+// owned that flies takes the stored helicopter, else the first one.
+TEST(SpawnerChoice, AVehicleTheModeOrThePlayerCannotHaveIsNeverSpawned) {
+    const std::string highway = R"(, "forbiddenCarIDs": [14, 15, 16, 17])";
+    const std::string heli = R"(, "allowedCarIDs": [14, 17])";
+    struct Case {
+        std::string rules;
+        int stored;
+        std::vector<int> owned;
+        const char* expected;
+    } cases[] = {
+        {highway, 17, {17}, "Sahin"},     // a helicopter on the highway
+        {highway, 15, {3, 15}, "Sahin"},  // the first owned car, whatever else is owned
+        {highway, 5, {}, "Sahin"},        // never bought
+        {highway, 5, {5}, "Jeep1"},       // an ordinary choice
+        {heli, 0, {}, "Chopper"},         // a car on the helipad
+        {heli, 3, {3, 17}, "Helicopter"},
+        {heli, 17, {}, "Helicopter"},  // stored, allowed, not bought: nothing owned flies
+        {"", 9, {9}, "Medic"},         // a scene without lists takes every vehicle
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rules << " stored " << c.stored);
+        TestWorld w;
+        w.prefs().set_int("CarIndex", c.stored);
+        for (int v : c.owned) w.prefs().set_int(cat("OwnedCarIndex", v), 1);
+        ASSERT_TRUE(w.load(play_scene("freeRoamMode", "day", c.rules)))
+            << testing::PrintToString(w.errors());
+        w.step();
+        GameObject* v = w.engine().find_with_tag("Player");
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->name(), c.expected);
+        EXPECT_TRUE(w.logged_errors().empty()) << testing::PrintToString(w.logged_errors());
+        EXPECT_EQ(w.prefs().get_int("CarIndex"), c.stored) << "the stored choice is kept";
+    }
+}
+
+// The shipped scenes carry their mode's lists.
+TEST(SpawnerChoice, TheShippedScenesKeepHelicoptersOffTheRoadAndCarsOffTheHelipad) {
+    struct Case {
+        const char* scene;
+        int stored;
+        const char* expected;
+    } cases[] = {
+        {"Town_Highway", 17, "Sahin"}, {"Arena", 14, "Sahin"}, {"Helicopter", 0, "Chopper"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        TestWorld w;
+        w.prefs().set_string("SceneIndex", c.scene);
+        w.prefs().set_int("CarIndex", c.stored);
+        w.prefs().set_int(cat("OwnedCarIndex", c.stored), 1);
+        ASSERT_TRUE(w.load_scene(c.scene));
+        w.step(3);
+        GameObject* v = w.engine().find_with_tag("Player");
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->name(), c.expected);
+    }
 }
 
 }  // namespace

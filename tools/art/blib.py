@@ -91,8 +91,10 @@ class Piece:
         self.bm.normal_update()
         return [f for f in self.bm.faces if f.normal.dot(d) >= min_dot]
 
-    def largest_facing(self, direction, min_dot=0.8):
-        faces = self.faces_facing(direction, min_dot)
+    def largest_facing(self, direction, min_dot=0.8, max_up=1.01):
+        """The largest face within the angle of `direction`; `max_up` leaves out faces whose
+        normal points up more than that (a roof, when the glass at the ends is wanted)."""
+        faces = [f for f in self.faces_facing(direction, min_dot) if f.normal.y <= max_up]
         return max(faces, key=lambda f: f.calc_area()) if faces else None
 
     def inset(self, face, mat, thickness=0.05, depth=-0.01):

@@ -11,7 +11,7 @@ wheel of its template, at that wheel's centre; tracks, rotors and sledge where i
 and the materials the game recolours or lights. Budgets: triangles per model, the size of data/.
 
 Blender writes a little differently run to run, so a regenerated model is compared by its
-geometry: vertex and triangle counts and each node's bounds, within a tolerance.
+geometry: the same vertex and triangle counts, each node's bounds within a tolerance.
 """
 import json
 import os
@@ -244,9 +244,9 @@ def check_dir(models_dir, data_dir=DATA):
     return count, total, errors
 
 
-def compare(new_dir, ref_dir, tolerance=0.02):
-    """Regenerated against committed: the same files, vertex and triangle counts within 2%,
-    every node's bounds within 2 cm (+1% of its size)."""
+def compare(new_dir, ref_dir, tolerance=0.0):
+    """Regenerated against committed: the same files, the same vertex and triangle counts
+    (within `tolerance`, a share), every node's bounds within 2 cm (+1% of its size)."""
     diffs = []
     for d, _, files in os.walk(ref_dir):
         for f in files:

@@ -131,13 +131,21 @@ def barrier(n, length=3.0):
         n.add(box(stripe, (0.02, 0.12, length * 0.8), (sx * 0.19, 0.4, 0)))
 
 
-def guard_rail(n, length=4.0):
-    steel = mat("steel", "#a8acb0", metallic=0.8, roughness=0.35)
-    for z in (-length / 2 + 0.2, length / 2 - 0.2):
-        n.add(box(steel, (0.12, 0.75, 0.12), (0, 0.375, z)))
-    rail = prism(steel, [(-length / 2, 0.5), (length / 2, 0.5), (length / 2, 0.78), (-length / 2, 0.78)], 0.06, 0.12)
+def guard_rail(n):
+    """The desert road's crash barrier, one highway segment long (tools/gen/maps.py), centred:
+    a steel rail on posts every 4 m, its face towards +X (the road, from the left side)."""
+    import maps
+    length = maps.SEGMENT
+    steel = mat("steel", "#b8bcc2", metallic=0.7, roughness=0.35)
+    post = mat("post", "#6e7278", metallic=0.5, roughness=0.5)
+    z = 1.0
+    while z < length:
+        n.add(box(post, (0.14, 0.8, 0.14), (-0.12, 0.4, z - length / 2)))
+        z += 4.0
+    rail = prism(steel, [(-length / 2, 0.38), (length / 2, 0.38), (length / 2, 0.72), (-length / 2, 0.72)], -0.06, 0.06)
     n.add(rail)
-    n.add(box(steel, (0.04, 0.12, length), (0.13, 0.64, 0)))
+    n.add(box(mat("railtop", "#e8ecef", roughness=0.4), (0.14, 0.06, length), (0, 0.75, 0)))
+    n.add(box(steel, (0.03, 0.1, length), (0.075, 0.55, 0)))
 
 
 def road(n, edge="#f2c311"):
@@ -228,10 +236,12 @@ def barn(n):
     n.add(box(mat("barndoor", "#f4f0e8"), (3.2, 3.4, 0.12), (0, 1.7, 6.07)))
 
 
-def fence(n, length=4.0):
+def fence(n, length=20.0):
+    """A field fence, centred: posts every 2.5 m and two rails."""
     wood = mat("paint", "#8a6a44", roughness=0.9)
-    for z in (-length / 2, 0, length / 2):
-        n.add(box(wood, (0.12, 1.0, 0.12), (0, 0.5, z), bevel=0.02, segments=1))
+    posts = int(length / 2.5)
+    for k in range(posts + 1):
+        n.add(box(wood, (0.12, 1.0, 0.12), (0, 0.5, -length / 2 + k * length / posts)))
     for y in (0.4, 0.8):
         n.add(box(wood, (0.05, 0.12, length + 0.1), (0.07, y, 0)))
 
@@ -359,7 +369,7 @@ def rock(n, rng, size=1.5, colour="#8a7a6a"):
         v.co *= 1.0 + rng.uniform(-0.22, 0.18)
         if v.co.y < 0:
             v.co.y *= 0.3
-    p.move((0, size * 0.4, 0))
+    p.move((0, size * 0.1, 0))  # sunk a little: a rock sits in the ground, not on it
     n.add(p)
     small = sphere(stone, (size * 0.45, size * 0.3, size * 0.4), (0, 0, 0), 4, 6)
     for v in small.bm.verts:
@@ -563,7 +573,7 @@ BUILDERS = {
 
 
 # Builders whose second parameter is a size, not the random generator.
-NO_RNG = {"Office", "Tower", "Apartment", "Shop", "Barrier", "GuardRail", "Road", "Ramp", "LandingPad", "House", "Fence"}
+NO_RNG = {"Office", "Tower", "Apartment", "Shop", "Barrier", "Road", "Ramp", "LandingPad", "House", "Fence"}
 
 
 def build(name):

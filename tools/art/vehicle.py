@@ -224,8 +224,8 @@ def greenhouse(m, spec, half_w, z_front, z_back, y_base, y_roof, glass=True):
     if glass:
         for d in ((1, 0, 0), (-1, 0, 0)):
             p.inset(p.largest_facing(d, 0.7), m.glass, 0.06, -0.008)
-        p.inset(p.largest_facing((0, 0.6, 0.8), 0.35), m.glass, 0.05, -0.008)
-        p.inset(p.largest_facing((0, 0.6, -0.8), 0.35), m.glass, 0.05, -0.008)
+        p.inset(p.largest_facing((0, 0.6, 0.8), 0.35, 0.95), m.glass, 0.05, -0.008)
+        p.inset(p.largest_facing((0, 0.6, -0.8), 0.35, 0.95), m.glass, 0.05, -0.008)
     return p
 
 
@@ -246,6 +246,14 @@ def car_body(m, lay, spec, body):
     back = spec.get("cabin_back")
     z_back = (z0 + 0.25 + back) if back is not None else cz - cl / 2
     body.add(greenhouse(m, spec, cw / 2, cz + cl / 2, z_back, y1 - 0.03, y1 + ch))
+    # Pillars between the side windows: one on a coupe or saloon, two on a long glass-house.
+    z_front = cz + cl / 2
+    span = z_front - z_back
+    pillars = [z_back + span * 0.5] if back is None else [z_back + span * 0.36, z_back + span * 0.68]
+    taper = spec.get("taper", 0.1)
+    for zp in pillars:
+        for sx in (-1, 1):
+            body.add(box(m.paint, (0.03, ch * 0.86, 0.1), (sx * (cw / 2 - taper * 0.5 + 0.004), y1 + ch * 0.47, zp)))
     # Bumpers, grille, plates, sills and mirrors.
     bump_y = y0 + h * 0.22
     body.add(box(m.trim if spec.get("arena") else m.dark, (w * 0.96, h * 0.22, 0.16), (0, bump_y, z1 - 0.02), bevel=0.05))
@@ -494,7 +502,7 @@ def heli_body(m, lay, spec, body, nodes):
             (z1 - 0.35, h * 0.78), (z1 - 1.2, h), (z0 + 0.5, h * 0.98), (z0, h * 0.7), (z0, h * 0.35)]
     pod = prism(m.paint, prof, -w / 2, w / 2, taper=0.25, taper_from=h * 0.5)
     pod.bevel(0.22, 3)
-    pod.inset(pod.largest_facing((0, 0.4, 0.9), 0.4), m.glass, 0.06, -0.01)
+    pod.inset(pod.largest_facing((0, 0.4, 0.9), 0.4, 0.95), m.glass, 0.06, -0.01)
     pod.inset(pod.largest_facing((0, -0.3, 0.95), 0.4), m.glass, 0.06, -0.01)
     body.add(pod)
     for sx in (-1, 1):

@@ -12,7 +12,7 @@ down once every computer-driven car is out.
 import math
 
 import dressing
-from common import box_collider, mesh, obj, part, r, ref, template, write
+from common import box_collider, mesh, obj, part, r, ref, spawner_rules, template, write
 
 DECK = 80.0          # m across
 CELL = 8.0           # floor tiles
@@ -62,6 +62,25 @@ def wheels():
     return nodes
 
 
+def name_plate(colour):
+    """The car's name on a dark plate with a stripe of its colour, drawn over the view where
+    the tag is (the tag moves it there every frame and fills in the car's name)."""
+    return obj("Label", layer="UI", components=[
+        {"type": "Canvas", "reference_resolution": [1280, 720], "sort_order": -1}], children=[
+        obj("Plate", layer="UI", components=[
+            {"type": "RectLayout", "anchor_min": [0.5, 0.5], "anchor_max": [0.5, 0.5],
+             "size_delta": [118, 30], "pivot": [0.5, 0]},
+            {"type": "Image", "color": [0.05, 0.06, 0.08, 0.78], "raycast_target": False}],
+            children=[
+            obj("Stripe", layer="UI", components=[
+                {"type": "RectLayout", "anchor_min": [0, 0], "anchor_max": [1, 0],
+                 "size_delta": [0, 4], "pivot": [0.5, 0]},
+                {"type": "Image", "color": colour, "raycast_target": False}]),
+            obj("Name", layer="UI", components=[
+                {"type": "Text", "text": "", "font_size": 19, "color": "#ffffff",
+                 "wrap": False}])])])
+
+
 def ai_car(name, colour, trim, torque, drive):
     # The car's model (tools/art), push bar and lamps included.
     body = {"type": "ModelRenderer", "model": {"asset": f"models/arena/{name}.glb"}, "node": "Body"}
@@ -78,9 +97,8 @@ def ai_car(name, colour, trim, torque, drive):
         "RearRightWheelCollider": ref("RR Wheel Collider"),
         "engineClip": {"asset": "audio/engine_loop"}, "crashClips": [{"asset": "audio/crash"}]}
     tag = obj("Name Tag", (0, 1.7, 0), [
-        {"type": "AINameTag"},
-        mesh([part("box", (1.4, 0.36, 0.04), (0, 0, 0), colour, emission=colour),
-              part("box", (1.5, 0.46, 0.02), (0, 0, -0.02), "#101010")])])
+        {"type": "AINameTag", "plate": ref("Name Tag/Label/Plate"),
+         "label": ref("Name Tag/Label/Plate/Name")}], [name_plate(colour)])
     return {"name": name, "layer": "Vehicle", "components": [
         {"type": "Rigidbody", "mass": 1200, "angular_drag": 0.05},
         box_collider((1.8, 0.6, 4.2), (0, -0.05, 0)),
@@ -269,6 +287,40 @@ def link_buttons():
         button("Other Title 2", "TRY THIS", "OtherTitle2", 170)])
 
 
+def status_panel():
+    """The player's own state through the match, top centre: the battery left and the rivals
+    still on the deck, with a line that counts down a reset when the vehicle is stuck."""
+    def rect(anchor, position, size, pivot=(1, 1)):
+        return {"type": "RectLayout", "anchor_min": anchor, "anchor_max": anchor,
+                "anchored_position": position, "size_delta": size, "pivot": pivot}
+
+    def text(name, position, size, font, colour="#ffffff", align="middle_left"):
+        return obj(name, layer="UI", components=[
+            rect([0, 1], position, size, (0, 1)),
+            {"type": "Text", "text": "", "font_size": font, "color": colour,
+             "alignment": align, "wrap": False}])
+    panel = obj("Status", layer="UI", components=[
+        rect([0.5, 1], [0, -14], [300, 112], (0.5, 1)),
+        {"type": "Image", "color": [0.06, 0.08, 0.12, 0.72], "raycast_target": False}],
+        children=[
+        text("Battery Label", [14, -8], [272, 26], 20),
+        obj("Battery Bar", layer="UI", components=[
+            rect([0, 1], [14, -38], [272, 14], (0, 1)),
+            {"type": "Image", "color": [1, 1, 1, 0.18], "raycast_target": False}], children=[
+            obj("Fill", layer="UI", components=[
+                {"type": "Image", "color": "#3ccf5a", "fill_method": "horizontal",
+                 "raycast_target": False}])]),
+        text("Rivals Label", [14, -58], [272, 26], 20),
+        text("Notice", [14, -84], [272, 24], 16, "#ffcf40")])
+    return obj("Arena Status", layer="UI", components=[
+        {"type": "Canvas", "reference_resolution": [1280, 720], "sort_order": 1},
+        {"type": "ArenaStatus", "panel": ref("Arena Status/Status"),
+         "batteryLabel": ref("Arena Status/Status/Battery Label"),
+         "batteryFill": ref("Arena Status/Status/Battery Bar/Fill"),
+         "rivalsLabel": ref("Arena Status/Status/Rivals Label"),
+         "notice": ref("Arena Status/Status/Notice")}], children=[panel])
+
+
 def arena_scene():
     objects = [
         obj("Render Settings", components=[{
@@ -283,7 +335,10 @@ def arena_scene():
     dressing.dress_arena(arena)
     objects += [
         arena,
-        obj("Backdrop", (0, -30, 0), [mesh([part("box", (600, 1, 600), (0, 0, 0), "#243040")])]),
+        # Under the void: whatever falls off the deck comes to rest here, out of the match.
+        # Off the navigation layers, so that no path is planned down there.
+        obj("Backdrop", (0, -30, 0), [box_collider((600, 1, 600)),
+                                      mesh([part("box", (600, 1, 600), (0, 0, 0), "#243040")])]),
         dead_zones(),
         brake_zones(),
         spawn_points(),
@@ -291,6 +346,7 @@ def arena_scene():
         # Baked by build/release/tools/bake_nav after any change to the deck; a stale file is
         # noticed and the mesh built as the scene loads.
         obj("Navigation", components=[{"type": "NavMeshSurface", "agent_radius": 0.8,
+                                       "layers": ["Road", "Terrain"],
                                        "bakedMesh": "navmesh/Arena.navmesh"}]),
         obj("Arena Handler", components=[{
             "type": "ArenaHandler",
@@ -298,15 +354,17 @@ def arena_scene():
             "aiSpawn": [ref(f"Spawn/S{i}") for i in range(SPAWNS)],
             "introCamera": ref("Intro Camera"),
             "countDownTimer": COUNT_DOWN,
+            "linkButtons": ref("Links"),
             "storeAddress": "https://play.google.com",
             "gamePackageId": "com.voltway.game",
             "otherTitlePackageId1": "com.voltway.skyrunner",
             "otherTitlePackageId2": "com.voltway.trucktrails"}]),
         obj("Vehicle List", components=[{"type": "VehicleList"}]),
         obj("Spawner", (0, 1.0, -30), components=[
-            {"type": "SceneVehicleSpawner", "_gameType": "arenaMode", "_dayType": "day"}]),
+            {"type": "SceneVehicleSpawner", "_gameType": "arenaMode", "_dayType": "day", **spawner_rules("arenaMode")}]),
         obj("Scene", components=[{"type": "GamePlayScene", "Mode": "Arena"}]),
         link_buttons(),
+        status_panel(),
         template("UI/InGameUI"),
     ]
     write("scenes/Arena.json", {"objects": objects})

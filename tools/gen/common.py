@@ -59,3 +59,23 @@ def ref(path):
 
 def template(path):
     return {"template": path}
+
+
+# ---- which vehicle a mode takes -----------------------------------------------------------
+# One table for the garage (data/resources/UI/VehicleMenu.json, tools/gen/garage.py) and the
+# spawner of every play scene, so the two never disagree. Indices are the catalogue's.
+VEHICLE_NAMES = ["SAHIN", "REBEL", "POLICE PD", "TRAVIS", "CHIEF", "JEEP ONE", "JEEP TWO", "ICEBERG",
+                 "MONSTER", "MEDIC", "CICADA", "BIGFOOT GREEN", "BIGFOOT BLUE", "BIGFOOT YELLOW",
+                 "CHOPPER", "BULL", "TIGER", "HELICOPTER"]
+ARENA_FORBIDDEN = [14, 17]            # the arena and free ride: no helicopters
+HIGHWAY_FORBIDDEN = [14, 15, 16, 17]  # highway runs: no helicopters, no tracked vehicles
+HELICOPTER_ALLOWED = [14, 17]         # the helicopter mode flies only these
+
+
+def spawner_rules(game_type, scene_name=""):
+    """The spawner's own copy of its mode's lists."""
+    if scene_name == "Helicopter":
+        return {"forbiddenCarIDs": [], "allowedCarIDs": HELICOPTER_ALLOWED}
+    if game_type == "highwayMode":
+        return {"forbiddenCarIDs": HIGHWAY_FORBIDDEN, "allowedCarIDs": []}
+    return {"forbiddenCarIDs": ARENA_FORBIDDEN, "allowedCarIDs": []}

@@ -106,9 +106,9 @@ def village_segment(rng, length):
                 if rng.random() < 0.5:
                     props.append(prop("HayBale", (x + side * rng.uniform(6, 9), 0, z + rng.uniform(2, d - 2)), rng.uniform(0, 180)))
             z += d
-        # A fence along the field edge: 8 m lengths, the model's 4 m stretched.
-        for k in range(int(length // 8)):
-            props.append(prop("Fence", (side * 8, 0, 4 + 8 * k), 0, (1, 1, 2)))
+        # A fence along the field edge, in the model's 20 m lengths.
+        for k in range(int(length // 20)):
+            props.append(prop("Fence", (side * 8, 0, 10 + 20 * k)))
         for _ in range(5):
             kind = rng.choice(["Tree", "TreeTall", "Tree", "Pine", "Bush"])
             props.append(prop(kind, (side * rng.uniform(10, 40), 0, rng.uniform(0, length)), rng.uniform(0, 360),
@@ -138,12 +138,12 @@ def desert_segment(rng, length):
 def jungle_segment(rng, length):
     props = []
     for side in (-1, 1):
-        for _ in range(10):
+        for _ in range(8):
             kind = rng.choice(["JungleTree", "JungleTree", "Palm", "TreeTall"])
             props.append(prop(kind, (side * rng.uniform(CLEAR + 1.5, 32), 0, rng.uniform(0, length)), rng.uniform(0, 360),
                               rng.uniform(0.8, 1.25), paint=rng.choice(["#1f4a1a", "#2a5a20", "#174016", "#2f6a26"])
                               if kind != "Palm" else None))
-        for _ in range(6):
+        for _ in range(4):
             kind = rng.choice(["JungleBush", "Fern", "Fern"])
             props.append(prop(kind, (side * rng.uniform(CLEAR, 14), 0, rng.uniform(0, length)), rng.uniform(0, 360),
                               rng.uniform(0.8, 1.3)))
@@ -189,6 +189,14 @@ def dress_highway(name, road):
                 for light in c.get("children", []):
                     p = light["transform"]["position"]
                     light["transform"]["position"] = [r(abs(p[0])), p[1], p[2]]
+            if c["name"] == "Barriers":
+                # The crash barriers keep their colliders; the rail model draws each side.
+                for b in c.get("children", []):
+                    col = _component(b, "BoxCollider")
+                    left = b["transform"]["position"][0] < 0
+                    b["components"] = [col]
+                    b["children"] = b.get("children", []) + [
+                        prop("GuardRail", (0, 0, col["size"][2] / 2), 0 if left else 180, label="Model")]
             if c["name"] == "Oil":
                 mesh = _component(c, "MeshRenderer")
                 if mesh:
@@ -234,7 +242,7 @@ def dress_free_ride(name, objects):
     town = name == "Town"
     taken = []
     for o in objects:
-        if o["name"] == "Buildings":
+        if o.get("name") == "Buildings":
             for b in o["children"]:
                 col = _component(b, "BoxCollider")
                 w, h, d = col["size"]
@@ -247,7 +255,7 @@ def dress_free_ride(name, objects):
                          paint=rng.choice(TOWN_WALLS if town else HOUSE_WALLS), label="Model")]
                 p = b["transform"]["position"]
                 taken.append((p[0], p[2], max(w, d) / 2 + 3))
-        elif o["name"] in ("Ramps", "Platforms"):
+        elif o.get("name") in ("Ramps", "Platforms"):
             # The boards of the ramps are the ramp model's size: it takes their place.
             for ramp in o["children"]:
                 col = _component(ramp, "BoxCollider")
@@ -262,7 +270,7 @@ def dress_free_ride(name, objects):
             props.append(prop("LampPost", (s + side * 6.5, 0, t + 20), 180 if side > 0 else 0))
             props.append(prop("LampPost", (t, 0, s + side * 6.5), 90 if side > 0 else -90))
     placed, tries = 0, 0
-    goal = 60 if town else 110
+    goal = 45 if town else 80
     while placed < goal and tries < 5000:
         tries += 1
         x, z = rng.uniform(-290, 290), rng.uniform(-290, 290)
@@ -308,7 +316,7 @@ def dress_island(objects, footprints, ground_y, island):
         return
     rng = random.Random("Helicopter_dressing")
     for o in objects:
-        if o["name"] == "Town":
+        if o.get("name") == "Town":
             for b in o["children"]:
                 col = _component(b, "BoxCollider")
                 w, h, d = col["size"]
@@ -318,14 +326,14 @@ def dress_island(objects, footprints, ground_y, island):
                 b["children"] = b.get("children", []) + [
                     prop(kind, (0, -h / 2, 0), 0, (w / mw, h / mh, d / md),
                          paint=rng.choice(HOUSE_WALLS + TOWN_WALLS[:3]), label="Model")]
-        elif o["name"] == "Landing Pads":
+        elif o.get("name") == "Landing Pads":
             for pad in o["children"]:
                 col = _component(pad, "BoxCollider")
                 size = col["size"][0]
                 pad["components"] = [c for c in pad["components"] if c["type"] != "MeshRenderer"]
                 pad["children"] = pad.get("children", []) + [
                     prop("LandingPad", (0, 0, 0), 0, (size / 12, 1, size / 12), label="Model")]
-        elif o["name"] == "Pick-ups":
+        elif o.get("name") == "Pick-ups":
             for p in o["children"]:
                 x, _y, z = p["transform"]["position"]
                 footprints = footprints + [(x, z, 2.0)]
@@ -333,7 +341,7 @@ def dress_island(objects, footprints, ground_y, island):
     taken = list(footprints)
     placed, tries = 0, 0
     half = island / 2 - 12
-    while placed < 90 and tries < 4000:
+    while placed < 70 and tries < 4000:
         tries += 1
         x, z = rng.uniform(-half, half), rng.uniform(-half, half)
         if any(math.hypot(x - fx, z - fz) < size + 3 for fx, fz, size in taken) or math.hypot(x, z) < 25:

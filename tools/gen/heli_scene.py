@@ -9,7 +9,7 @@ Placement is seeded, so running this again writes the same file.
 import math
 import random
 
-from common import box_collider, mesh, obj, part, r, template, write
+from common import box_collider, mesh, obj, part, r, spawner_rules, template, write
 import dressing
 import heli_images
 import traffic
@@ -59,6 +59,23 @@ def sea():
         box_collider((SEA, 2, SEA), (0, -1, 0)),
         mesh([part("box", (200, 0.02, 200), (x, -0.01, z), "#2f6f9a") for x in tiles for z in tiles])],
         layer="Terrain")
+
+
+# The sea ends in invisible walls this high, far out in the fog: nothing flies or drifts
+# off the edge of the world.
+EDGE_WALL_H = 1200
+
+
+def edge_walls():
+    half, t = SEA / 2, 20
+    walls = []
+    for i, (size, at) in enumerate((((SEA + 2 * t, EDGE_WALL_H, t), (0, half + t / 2)),
+                                    ((SEA + 2 * t, EDGE_WALL_H, t), (0, -half - t / 2)),
+                                    ((t, EDGE_WALL_H, SEA), (half + t / 2, 0)),
+                                    ((t, EDGE_WALL_H, SEA), (-half - t / 2, 0)))):
+        walls.append(obj(f"Wall {i}", (at[0], EDGE_WALL_H / 2 - 2, at[1]),
+                         [box_collider(size)], layer="Terrain"))
+    return obj("Edge Walls", children=walls)
 
 
 def island(rng):
@@ -170,7 +187,7 @@ def pickups(rng):
 def main():
     heli_images.main()
     rng = random.Random("Helicopter")
-    objects = render_objects() + [sea()] + island(rng)
+    objects = render_objects() + [sea(), edge_walls()] + island(rng)
     objects.append(obj("Landing Pads", children=[pad(n, x, z, h, s) for n, (x, z), h, s in PADS]))
     objects.append(pickups(rng))
     dressing.dress_island(objects, FOOTPRINTS, GROUND_Y, ISLAND)
@@ -178,7 +195,8 @@ def main():
         obj("Vehicle List", components=[{"type": "VehicleList"}]),
         # On the home pad, facing north.
         obj("Spawner", (HOME[0], HOME[1] + 1.2, HOME[2]), components=[
-            {"type": "SceneVehicleSpawner", "_gameType": "freeRoamMode", "_dayType": "day"}]),
+            {"type": "SceneVehicleSpawner", "_gameType": "freeRoamMode", "_dayType": "day",
+             **spawner_rules("freeRoamMode", "Helicopter")}]),
         obj("Scene", components=[{"type": "GamePlayScene", "Mode": "Heli"}]),
         obj("Heli Game Play Manager", components=[{"type": "HeliGamePlayManager"}]),
         template("UI/InGameUI"),

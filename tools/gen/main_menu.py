@@ -111,6 +111,7 @@ def title(value, y=-128 - BANNER_STRIP):
 # ---- main panel ------------------------------------------------------------------------------
 
 REWARD = f"{M}/MainMenuPanel/DailyReward"
+LIKE = f"{M}/MainMenuPanel/LikeButtons"
 best_rows = []
 for i, (place, field) in enumerate([("TOWN", "TownHiscoe"), ("VILLAGE", "VillageHiscore"),
                                     ("DESERT", "DesertHiscore"), ("JUNGLE", "JungleHiscore")]):
@@ -127,10 +128,12 @@ main_panel = ui("MainMenuPanel", [FULL], [
                         "displayText": {"ref": f"{REWARD}/Countdown"}, "DayText": {"ref": f"{REWARD}/Day"},
                         "AvailableSprite": tex("card_glow"), "NtAvailaableSprite": tex("card"),
                         "MenurewardBtn": {"ref": REWARD}},
-                       {"type": "DailyRewardGift", "reward": {"ref": REWARD},
+                       {"type": "DailyRewardGift", "reward": {"ref": REWARD}, "paidLabel": {"ref": f"{REWARD}/Paid"},
                         "coins": [100, 150, 200, 300, 400, 500, 1000]}], [
-        label("Heading", "DAILY REWARD", (0.5, 1), (0, -34), (220, 40), 24, GOLD),
-        icon("Gift", "icon_gift", (0.5, 0.5), (0, 20), 110, GOLD),
+        label("Heading", "DAILY REWARD", (0.5, 1), (0, -30), (220, 40), 24, GOLD),
+        # What the claim is worth, and once claimed, what it paid.
+        label("Paid", "", (0.5, 1), (0, -62), (220, 30), 20, WHITE),
+        icon("Gift", "icon_gift", (0.5, 0.5), (0, 10), 92, GOLD),
         label("Day", "Day 1", (0.5, 0), (0, 86), (220, 40), 30),
         label("Countdown", "TAP TO OPEN", (0.5, 0), (0, 40), (220, 40), 24, DIM)]),
     ui("BestRuns", [rect((1, 0.5), (-200, -70), (240, 300)), image("card", raycast=False)], [
@@ -139,6 +142,12 @@ main_panel = ui("MainMenuPanel", [FULL], [
     wide_button("FreeCoins", "FREE COINS", (0, 0), (200, 70), [menu_op("EnableMenu", obj=f"{M}/GetCoinsMenu")],
                 size=(300, 76), sprite="button_blue", icon_sprite="icon_video", font=28, color=WHITE),
     round_button("Quit", "icon_power", (1, 0), (-70, 70), [menu_op("Back")]),
+    # Rate this game and the maker's other games, beside the way out.
+    ui("LikeButtons", [rect((1, 0), (-300, 62), (280, 56)), {"type": "LikeGame"}], [
+        wide_button("Rate", "RATE US", (0.5, 0.5), (-71, 0), [call("LikeGame.rate", LIKE)], size=(136, 56),
+                    sprite="button_blue", font=20, color=WHITE),
+        wide_button("More", "MORE GAMES", (0.5, 0.5), (71, 0), [call("LikeGame.more", LIKE)], size=(136, 56),
+                    sprite="button_blue", font=20, color=WHITE)]),
 ])
 
 # ---- modes -----------------------------------------------------------------------------------
@@ -156,11 +165,15 @@ def card(name, caption, blurb, sprite, x, bindings, tint=WHITE, extra_children=(
         *extra_children])
 
 
-def price_label(index, price):
+QUESTION = f"{MODES}/UnlockQuestion"
+
+
+def price_label(index, price, name):
     # Covers the whole card, so a locked mode's own button never gets the touch.
     return ui("Price Label", [rect((0.5, 0.5), (0, 0), (250, 330)), image("card", [0.1, 0.12, 0.2, 0.75]),
-                              button(call("ModeUnlock.Buy", f"{MODES}/Mode{index}/Price Label")),
-                              {"type": "ModeUnlock", "levels": {"ref": M}, "modeIndex": index, "price": price}], [
+                              button(call("ModeUnlock.Ask", f"{MODES}/Mode{index}/Price Label")),
+                              {"type": "ModeUnlock", "levels": {"ref": M}, "modeIndex": index, "price": price,
+                               "modeName": name, "question": {"ref": QUESTION}}], [
         icon("Lock", "icon_lock", (1, 1), (-34, -34), 40, GOLD),
         ui("Price", [rect((0.5, 0), (0, 40), (214, 50)), image("pill", raycast=False)], [
             icon("Coin", "icon_coin", (0, 0.5), (30, 0), 32, GOLD),
@@ -179,9 +192,24 @@ for i, (caption, blurb, sprite, bindings, scene) in enumerate(modes):
         bindings = [call("SelectScene.OnClick", f"{MODES}/Mode{i}")] + to_garage
         extra = [{"type": "SelectScene", "sceneName": scene}]
     mode_cards.append(card(f"Mode{i}", caption, blurb, sprite, x, bindings, extra=extra,
-                           extra_children=[price_label(i, 5000 if i == 2 else 8000)] if i >= 2 else []))
+                           extra_children=[price_label(i, 5000 if i == 2 else 8000, caption)] if i >= 2 else []))
+# Asked before an unlock spends any coins; with too few, how many are missing.
+unlock_question = ui("UnlockQuestion", [FULL, image(color=[0.0, 0.0, 0.03, 0.72]),
+                                        {"type": "UnlockQuestion", "message": {"ref": f"{QUESTION}/Dialog/Message"},
+                                         "yesButton": {"ref": f"{QUESTION}/Dialog/Yes"},
+                                         "getCoinsButton": {"ref": f"{QUESTION}/Dialog/GetCoins"}}], [
+    ui("Dialog", [rect((0.5, 0.5), (0, 0), (640, 300)), image("panel")], [
+        label("Heading", "UNLOCK A MODE", (0.5, 1), (0, -50), (580, 50), 36, GOLD),
+        label("Message", "", (0.5, 0.5), (0, 20), (600, 60), 26, WHITE),
+        wide_button("Yes", "YES, UNLOCK", (0.5, 0), (-150, 60), [call("UnlockQuestion.Yes", QUESTION)], size=(260, 76),
+                    font=26),
+        wide_button("GetCoins", "FREE COINS", (0.5, 0), (-150, 60),
+                    [call("UnlockQuestion.No", QUESTION), menu_op("EnableMenu", obj=f"{M}/GetCoinsMenu")],
+                    size=(260, 76), sprite="button_blue", icon_sprite="icon_video", font=26, color=WHITE, active=False),
+        wide_button("No", "NOT NOW", (0.5, 0), (150, 60), [call("UnlockQuestion.No", QUESTION)], size=(260, 76),
+                    sprite="button_blue", font=26, color=WHITE)])], active=False)
 modes_panel = ui("GameModesPanel", [FULL],
-                 [title("CHOOSE A MODE"), *mode_cards], active=False)
+                 [title("CHOOSE A MODE"), *mode_cards, unlock_question], active=False)
 
 # ---- stage panels ----------------------------------------------------------------------------
 
@@ -209,9 +237,10 @@ garage_coins = [
     ui("GarageCoins", [rect((1, 1), (-170, -50), (220, 56)), image("pill", raycast=False)], [
         icon("Coin", "icon_coin", (0, 0.5), (32, 0), 40, GOLD),
         label("CoinsLabeGarage", "0", (0.5, 0.5), (18, 0), (150, 50), 30, WHITE, "middle_right")])]
-# The vehicle menu brings its own balance at the same path; the menu adds the start button.
+# The vehicle menu (tools/gen/garage.py) brings its own balance at the same path, and its own
+# START, which starts the vehicle on show.
 if has_template("UI/VehicleMenu"):
-    vehicle_menu = {"template": "UI/VehicleMenu", "name": "VehicleMenu", "active": False, "children": [start_button]}
+    vehicle_menu = {"template": "UI/VehicleMenu", "name": "VehicleMenu", "active": False}
 else:
     vehicle_menu = ui("VehicleMenu", [FULL], [label("Hint", "GARAGE", (0.5, 1), (0, -50), (600, 50), 40, GOLD),
                                              *garage_coins, start_button], active=False)
@@ -250,6 +279,12 @@ def settings(name, template, heading, toggle):
 options = settings("OptionsMenu", "UI/OptionsMenu", "CONTROLS", "OptionsMenu")
 graphics = settings("GraphicsMenu", "UI/GraphicsMenu", "GRAPHICS", "GraphicsMenu")
 
+# Sign-in: the social login with the player's name, picture and friends, and sharing.
+social_menu = ui("SocialMenu", [FULL, image(color=[0.0, 0.0, 0.03, 0.72])], [
+    ui("Frame", [rect((0.5, 0.5), (180, 0), (760, 560))], [{"template": "Services/SocialPanel", "name": "SocialPanel"}]),
+    round_button("Close", "icon_back", (0.5, 0.5), (210, 250), [menu_op("SocialMenu")], size=60),
+], active=False)
+
 EXIT = f"{M}/ExitPanel"
 exit_panel = dialog("ExitPanel", "LEAVING?", "Quit Voltway and come back later.", [
     wide_button("Yes", "QUIT", (0.5, 0), (-150, 70), [menu_op("Exit")], size=(260, 80), icon_sprite="icon_power"),
@@ -268,9 +303,9 @@ bar = ui("Bar", [rect((0.5, 1), (0, -48 - BANNER_STRIP), (0, 96), stretch=((0, 1
     round_button("Sound", "icon_sound_on", (1, 0.5), (-60, 0), [menu_op("EnableSound")], size=64),
     round_button("Options", "icon_gear", (1, 0.5), (-140, 0), [menu_op("OptionsMenu")], size=64),
     round_button("Graphics", "icon_quality", (1, 0.5), (-220, 0), [menu_op("GraphicsMenu")], size=64),
-    round_button("Achievements", "icon_star", (1, 0.5), (-320, 0), [], size=56),
-    round_button("Leaderboard", "icon_trophy", (1, 0.5), (-390, 0), [], size=56),
-    round_button("PlayGames", "icon_pad", (1, 0.5), (-460, 0), [], size=56),
+    round_button("Achievements", "icon_star", (1, 0.5), (-320, 0), [menu_op("ShowAchievementsUI")], size=56),
+    round_button("Leaderboard", "icon_trophy", (1, 0.5), (-390, 0), [menu_op("ShowLeaderBoardUI")], size=56),
+    round_button("PlayGames", "icon_pad", (1, 0.5), (-460, 0), [menu_op("SocialMenu")], size=56),
     round_button("Shop", "icon_coin", (1, 0.5), (-530, 0), [menu_op("EnableMenu", obj=f"{M}/GetCoinsMenu")],
                  size=56, active=False),
 ])
@@ -289,6 +324,7 @@ handler = {
     "selectVehicleMenu": {"ref": VEHICLES}, "showroom": {"ref": "Showroom"},
     "FreeRideStagesPanel": {"ref": f"{M}/FreeRideStagesPanel"}, "HighwayStagesPanel": {"ref": f"{M}/HighwayStagesPanel"},
     "getCoinsMenu": {"ref": f"{M}/GetCoinsMenu"}, "Bar": {"ref": B}, "ExitPanel": {"ref": EXIT},
+    "socialMenu": {"ref": f"{M}/SocialMenu"},
     "playGamesBtn": {"ref": f"{B}/PlayGames"}, "LBBtn": {"ref": f"{B}/Leaderboard"},
     "AchvBtn": {"ref": f"{B}/Achievements"}, "ShopBtn": {"ref": f"{B}/Shop"},
     "BackBtn": {"ref": f"{M}/BackBtn"}, "PlayBtn": {"ref": f"{M}/PlayBtn"}, "CoinsBar": {"ref": f"{B}/CoinsBar"},
@@ -309,7 +345,7 @@ canvas = ui(M, [{"type": "Canvas", "reference_resolution": [1280, 720]},
     wide_button("PlayBtn", "PLAY", (0.5, 0), (0, 150), [menu_op("EnableMenu", obj=MODES)], size=(420, 110),
                 icon_sprite="icon_play", font=48),
     round_button("BackBtn", "icon_back", (0, 1), (56, -48 - BANNER_STRIP), [menu_op("Back")], size=68),
-    get_coins, options, graphics, exit_panel,
+    get_coins, options, graphics, social_menu, exit_panel,
 ])
 
 objects = [

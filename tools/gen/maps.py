@@ -9,7 +9,7 @@ with a seeded generator per map, so running this again writes the same files.
 """
 import random
 
-from common import box_collider, mesh, obj, part, r, ref, template, write
+from common import box_collider, mesh, obj, part, r, ref, spawner_rules, template, write
 import dressing
 import traffic
 
@@ -26,6 +26,10 @@ ROAD_PASS = 10
 # collider therefore reaches this far past the segment's end, under the segments to come and
 # the road not yet laid (it has no picture: the road is seen only where it is laid).
 ROAD_REACH = 499 + 20 - (ROAD_LENGTH - SEGMENT - ROAD_PASS)
+# Maps whose road is lined with crash barriers, and where they stand (centre, m from the
+# middle of the road): just past the road's edge at 4.5.
+BARRIER_MAPS = ("Desert",)
+BARRIER_X = 5.0
 
 TRAFFIC_MIX = ["Hatchback", "Sedan", "Van", "Hatchback", "Truck", "Sedan", "Hatchback",
                "Bus", "Van", "Sedan", "Hatchback", "Truck", "Sedan", "Hatchback"]
@@ -44,13 +48,13 @@ MAPS = {
                  night=False),
     "Village": dict(ground="#6f9a3c", sky="#4f8de0", horizon="#d8e6f0", ambient="#747c6c",
                     fog="#d0dbe0", fog_start=120, fog_end=230, sun=1.0,
-                    sun_colour="#fff2d0", night=False),
+                    sun_colour="#fff2d0", night=False, calls=True),
     "Desert": dict(ground="#d8b878", sky="#6aa0e0", horizon="#f0dcb0", ambient="#8a7c66",
                    fog="#ead8b0", fog_start=110, fog_end=230, sun=1.2, sun_colour="#fff0c8",
                    night=False),
     "Jungle": dict(ground="#2f4a22", sky="#0a1020", horizon="#1a2438", ambient="#1c2230",
                    fog="#0c1220", fog_start=60, fog_end=200, sun=0.15, sun_colour="#8090c0",
-                   night=True),
+                   night=True, calls=True),
 }
 
 
@@ -107,13 +111,15 @@ def desert_scenery(rng, length):
     for side in (-1, 1):
         for _ in range(4):
             s = rng.uniform(14, 30)
-            parts.append(part("sphere", (s * 1.6, s * 0.35, s),
-                              (side * rng.uniform(18, 60), 0, rng.uniform(0, length)),
+            # A dune is s * 1.6 across: its near foot stays behind the barrier and the verge.
+            half = s * 0.8
+            x = side * (BARRIER_X + 3 + half + rng.uniform(0, 42))
+            parts.append(part("sphere", (s * 1.6, s * 0.35, s), (x, 0, rng.uniform(0, length)),
                               rng.choice(["#d9b46e", "#cfa862", "#e2c083"])))
         for _ in range(4):
             s = rng.uniform(1, 4)
             parts.append(part("box", (s * 1.4, s, s * 1.1),
-                              (side * rng.uniform(8, 30), s / 2 - 0.2, rng.uniform(0, length)),
+                              (side * rng.uniform(9, 30), s / 2 - 0.2, rng.uniform(0, length)),
                               rng.choice(["#8a6a4a", "#a07a52", "#6e5440"]),
                               rotation=(rng.uniform(-10, 10), rng.uniform(0, 90), 0)))
         for _ in range(3):
@@ -160,6 +166,25 @@ def road_mesh(length, edge="#f2c311"):
     return parts
 
 
+def barriers(length):
+    """Crash barriers along both sides of one segment: a steel rail on posts, one solid
+    collider a side, so that nothing leaves the road sideways."""
+    rail_h, rail_y = 0.35, 0.55
+    children = []
+    for side in (-1, 1):
+        x = side * BARRIER_X
+        parts = [part("box", (0.12, rail_h, length), (0, rail_y, length / 2), "#b8bcc2"),
+                 part("box", (0.14, 0.06, length), (0, rail_y + 0.2, length / 2), "#e8ecef")]
+        z = 1.0
+        while z < length:
+            parts.append(part("box", (0.14, 0.8, 0.14), (side * 0.12, 0.4, z), "#6e7278"))
+            z += 4.0
+        children.append(obj(f"Barrier {'L' if side < 0 else 'R'}", (x, 0, 0), [
+            box_collider((0.3, 1.2, length), (0, 0.6, length / 2)), mesh(parts)],
+            layer="Terrain"))
+    return obj("Barriers", children=children)
+
+
 def pickup_object(tag, name, position):
     p = traffic.pickup(tag, name)
     p["transform"] = {"position": r(position)}
@@ -184,6 +209,8 @@ def collectables(rng, name, z0, count):
 def oil_patch(name, position):
     return obj(name, position, [
         box_collider((2.2, 0.6, 4.5), (0, 0.35, 0), trigger=True),
+        # A spill of flat pools with a sheen (the oil model), not a box: a dark rectangle on
+        # the road read as a car drawn black.
         {"type": "ModelRenderer", "model": {"asset": "models/pickups/Oil.glb"}},
         {"type": "Oil", "targetSlip": 0.25}])
 
@@ -209,6 +236,8 @@ def segment(rng, look, i):
             layer="Terrain"),
         obj("Scenery", (0, 0, 0), [mesh(SCENERY[look["name"]](rng, length))]),
     ]
+    if look["name"] in BARRIER_MAPS:
+        children.append(barriers(length))
     if i == 1:
         children.append(collectables(rng, "Pick-ups", 8, 5))
     if i == 2:
@@ -243,11 +272,16 @@ def render_objects(look):
     ]
 
 
+def ambient_calls(look):
+    """The wolf and the owl of the countryside and the night (data/resources/Audio/Ambient)."""
+    return [template("Audio/Ambient")] if look.get("calls") else []
+
+
 def play_objects(mode, game_type, day):
     return [
         obj("Vehicle List", components=[{"type": "VehicleList"}]),
         obj("Spawner", (0, 1.0, 0), components=[
-            {"type": "SceneVehicleSpawner", "_gameType": game_type, "_dayType": day}]),
+            {"type": "SceneVehicleSpawner", "_gameType": game_type, "_dayType": day, **spawner_rules(game_type)}]),
         obj("Scene", components=[{"type": "GamePlayScene", "Mode": mode}]),
     ]
 
@@ -281,6 +315,7 @@ def highway(name):
             "type": "HighwayHandler", "trafficCarsLayer": ["TrafficCar"],
             "nearMissClips": [{"asset": f"audio/near_miss_{i}"} for i in (1, 2, 3)]}]),
     ]
+    objects += ambient_calls(look)
     objects += play_objects("Highway", "highwayMode", "night" if night else "day")
     objects.append(template("UI/InGameUI"))
     write(f"scenes/{name}_Highway.json", {"objects": objects})
@@ -299,6 +334,36 @@ def ramp(name, position, yaw, colour="#c06030"):
                  rotation=(-15, yaw, 0))
 
 
+# The free-ride ground ends in a wall this high all round, its inner face this far inside
+# the ground's edge: past the edge there is nothing to drive on.
+EDGE_WALL_H = 4.0
+EDGE_WALL_T = 2.0
+EDGE_WALL_PIECE = 60  # m: fog is worked out per vertex, so the wall comes in pieces
+
+
+def edge_walls(size):
+    half = size / 2
+    centre = half - EDGE_WALL_T / 2
+    pieces = []
+    along = range(-int(half) + EDGE_WALL_PIECE // 2, int(half), EDGE_WALL_PIECE)
+    for axis, sign in (("z", 1), ("z", -1), ("x", 1), ("x", -1)):
+        for t in along:
+            if axis == "z":
+                size_, at = (EDGE_WALL_PIECE, EDGE_WALL_H, EDGE_WALL_T), (t, EDGE_WALL_H / 2,
+                                                                          sign * centre)
+            else:
+                size_, at = (EDGE_WALL_T, EDGE_WALL_H, EDGE_WALL_PIECE), (sign * centre,
+                                                                          EDGE_WALL_H / 2, t)
+            stripe = (size_[0] + 0.04, 0.5, size_[2] + 0.04)
+            pieces.append(obj(f"Wall {len(pieces)}", at, [
+                box_collider(size_),
+                mesh([part("box", size_, (0, 0, 0), "#9c9a94"),
+                      part("box", stripe, (0, EDGE_WALL_H / 2 - 0.6, 0), "#d8402c"),
+                      part("box", stripe, (0, -EDGE_WALL_H / 2 + 0.5, 0), "#f2c311")])],
+                layer="Terrain"))
+    return obj("Edge Walls", children=pieces)
+
+
 def free_ride(name):
     look = dict(MAPS[name], name=name)
     rng = random.Random(f"{name}_FreeRide")
@@ -310,6 +375,7 @@ def free_ride(name):
         box_collider((size, 1, size)),
         mesh([part("box", (60, 1, 60), (x, 0, z), look["ground"]) for x in tiles for z in tiles])],
         layer="Terrain"))
+    objects.append(edge_walls(size))
     objects.append(obj("Streets", (0, 0.01, 0), [mesh(
         [part("box", (10, 0.02, 60), (x, 0, t), "#38393d") for x in (-120, 0, 120) for t in tiles] +
         [part("box", (60, 0.02, 10), (t, 0, z), "#38393d") for z in (-120, 0, 120) for t in tiles])]))
@@ -348,6 +414,7 @@ def free_ride(name):
             "hundredDollarsName": PICKUP_NAMES["HundredCoins"],
             "fiveHundredDollarsName": PICKUP_NAMES["FiveHundredCoins"]}
     objects.append(obj("Pick-ups", components=[comp], children=children))
+    objects += ambient_calls(look)
     dressing.dress_free_ride(name, objects)
     objects += play_objects("FreeRide", "freeRoamMode", "day")
     objects.append(template("UI/InGameUI"))

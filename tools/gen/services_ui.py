@@ -304,12 +304,13 @@ def social_panel():
         button("Friends", rect((0.5, 1), (0.5, 1), (-85, -240), (160, 50)), "FRIENDS", R,
                "FBLogIn.GetFriendsPlayingThisGame", size=22),
         button("Share", rect((0.5, 1), (0.5, 1), (85, -240), (160, 50)), "SHARE", R, "FBLogIn.FacebookSharefeed", size=22),
-        ui("FriendsList", [rect((0.5, 1), (0.5, 1), (0, -300), (320, 30))]),
+        # The entries stack downwards as they arrive.
+        ui("FriendsList", [rect((0.5, 1), (0.5, 1), (0, -300), (320, 30)), {"type": "VerticalStack", "spacing": 4}]),
     ])
 
 
 def friend_entry():
-    return ui("FriendEntry", [rect((0.5, 1), (0.5, 1), (0, 0), (320, 30)), text("", 20, "#dde4f0")])
+    return ui("FriendEntry", [rect((0.5, 1), (0.5, 1), (0, 0), (320, 30), (0.5, 1)), text("", 20, "#dde4f0")])
 
 
 def carousel_canvas():

@@ -19,7 +19,9 @@ def wheel_nodes(track, front_z, rear_z, wheel_y, radius, width, travel, spring, 
     for key, x, z in (("FL", -track, front_z), ("FR", track, front_z), ("RL", -track, rear_z), ("RR", track, rear_z)):
         nodes.append({"name": key + " Wheel Collider", "transform": {"position": [x, wheel_y, z]},
                       "components": [{"type": "WheelCollider", "radius": radius, "suspension_distance": travel,
-                                      "mass": mass, "suspension_spring": {"spring": spring, "damper": spring / 10, "target_position": 0.5}}]})
+                                      "mass": mass, "suspension_spring": {"spring": spring, "damper": spring / 10, "target_position": 0.5}},
+                                     # Marks on the road where the tyre slides, a smear on oil.
+                                     {"type": "SkidMarks", "width": round(width * 0.9, 3)}]})
     for key, x, z in (("FL", -track, front_z), ("FR", track, front_z), ("RL", -track, rear_z), ("RR", track, rear_z)):
         nodes.append({"name": key + " Wheel", "transform": {"position": [x, wheel_y - travel, z]},
                       "components": [{"type": "WheelVisual", "wheel": {"ref": key + " Wheel Collider"}, "camber": 2},

@@ -1,5 +1,6 @@
 #include "platform/services/services_config.hpp"
 
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -111,6 +112,28 @@ void read_leaderboard(const json& root, LeaderboardSettings& lb, std::string& er
     }
 }
 
+// Optional: a settings file without achievements has none.
+void read_achievements(const json& root, AchievementSettings& out, std::string& error) {
+    if (!root.contains("achievements")) return;
+    Section s(root, "achievements", error);
+    s.text("title", out.title, false);
+    const json* list = s.find("list", true);
+    if (!list) return;
+    if (!list->is_array()) return s.fail("list", "expected a list");
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& a = (*list)[i];
+        if (!a.is_object() || !a.contains("title") || !a["title"].is_string() ||
+            !a.contains("profile_key") || !a["profile_key"].is_string() || !a.contains("goal") ||
+            !a["goal"].is_number_integer() || a["goal"].get<long long>() < 1 ||
+            a["goal"].get<long long>() > INT32_MAX)
+            return s.fail(cat("list[", i, "]"),
+                          "expected {\"title\": text, \"profile_key\": text, \"goal\": "
+                          "whole number from 1}");
+        out.list.push_back({a["title"].get<std::string>(), a["profile_key"].get<std::string>(),
+                            static_cast<int>(a["goal"].get<long long>())});
+    }
+}
+
 }  // namespace
 
 bool parse_services_config(const std::string& text, const std::string& file_name,
@@ -126,6 +149,7 @@ bool parse_services_config(const std::string& text, const std::string& file_name
     read_store(root, c.store, error);
     read_social(root, c.social, error);
     read_leaderboard(root, c.leaderboard, error);
+    read_achievements(root, c.achievements, error);
     if (!error.empty()) {
         error = cat(file_name, ": ", error);
         return false;

@@ -42,11 +42,24 @@ struct LeaderboardSettings {
     std::vector<BoardSettings> boards;
 };
 
+// One achievement: earned once the int profile key holds at least `goal`.
+struct Achievement {
+    std::string title;
+    std::string profile_key;
+    int goal = 1;
+};
+
+struct AchievementSettings {
+    std::string title = "ACHIEVEMENTS";
+    std::vector<Achievement> list;
+};
+
 struct ServicesConfig {
     AdSettings ads;
     StoreSettings store;
     SocialSettings social;
     LeaderboardSettings leaderboard;
+    AchievementSettings achievements;  // optional section
 };
 
 // False with `error` naming the file and the setting that is wrong.

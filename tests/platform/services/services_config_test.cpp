@@ -19,6 +19,7 @@ TEST(ServicesConfig, TheShippedSettingsRead) {
     EXPECT_FALSE(c.store.package_id.empty());
     EXPECT_FALSE(c.social.share.link.empty());
     EXPECT_EQ(c.leaderboard.boards.size(), 5u);
+    EXPECT_FALSE(c.achievements.list.empty());
 }
 
 TEST(ServicesConfig, AWrongSettingIsNamed) {
@@ -30,7 +31,8 @@ TEST(ServicesConfig, AWrongSettingIsNamed) {
       "store": {"address": "https://s.example", "package_id": "p", "developer_id": "d"},
       "social": {"account_file": "a.json", "share_link": "https://s.example/x",
                  "share_title": "", "share_description": ""},
-      "leaderboard": {"title": "t", "boards": [{"title": "Town", "profile_key": "TownHighScoe"}]}})";
+      "leaderboard": {"title": "t", "boards": [{"title": "Town", "profile_key": "TownHighScoe"}]},
+      "achievements": {"list": [{"title": "Ten", "profile_key": "TotalHighwayPlays", "goal": 10}]}})";
     struct Case {
         std::string from, to, error;
     };
@@ -42,10 +44,23 @@ TEST(ServicesConfig, AWrongSettingIsNamed) {
         {"\"profile_key\": \"TownHighScoe\"", "\"key\": \"x\"",
          "f.json: leaderboard.boards[0]: expected {\"title\": text, \"profile_key\": text}"},
         {"\"store\": {", "\"shop\": {", "f.json: store: missing"},
+        {"\"goal\": 10", "\"goal\": 0", "f.json: achievements.list[0]: expected {\"title\""},
+        {"\"goal\": 10", "\"goal\": 2.5", "f.json: achievements.list[0]: expected {\"title\""},
+        {"\"list\": [", "\"list\": 3, \"x\": [", "f.json: achievements.list: expected a list"},
     };
     ServicesConfig c;
     std::string error;
     ASSERT_TRUE(parse_services_config(good, "f.json", c, error)) << error;
+    ASSERT_EQ(c.achievements.list.size(), 1u);
+    EXPECT_EQ(c.achievements.list[0].goal, 10);
+    EXPECT_EQ(c.achievements.title, "ACHIEVEMENTS");  // the default when none is given
+    // Achievements are optional.
+    std::string without = good;
+    without.erase(without.find(",\n      \"achievements\""), std::string::npos);
+    without += "}";
+    ServicesConfig none;
+    ASSERT_TRUE(parse_services_config(without, "f.json", none, error)) << error;
+    EXPECT_TRUE(none.achievements.list.empty());
     for (const Case& k : cases) {
         std::string text = good;
         text.replace(text.find(k.from), k.from.size(), k.to);

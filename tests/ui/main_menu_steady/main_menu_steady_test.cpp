@@ -1,5 +1,6 @@
 // The main menu left open allocates nothing per frame: the coin labels, the best runs and
-// the daily reward's countdown (which changes every second) are kept up to date in place.
+// the daily reward's countdown (which changes every second) are kept up to date in place;
+// so does the garage, whose shop and list follow the vehicle on show every frame.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -55,6 +56,23 @@ TEST(MainMenuSteady, AnOpenMenuWithTheRewardCountingDownAllocatesNothing) {
     g_counting = false;
     EXPECT_EQ(g_allocations, 0);
     EXPECT_NE(w.component<Text>("Menu/MainMenuPanel/DailyReward/Countdown").text, before);
+}
+
+TEST(MainMenuSteady, AnOpenGarageAllocatesNothing) {
+    test::TestWorld w;
+    w.prefs().set_int("PlayerCoins", 2500);
+    ASSERT_TRUE(w.load_scene("Startup"));
+    w.step(3);
+    ASSERT_TRUE(w.click("Menu/PlayBtn"));
+    ASSERT_TRUE(w.click("Menu/GameModesPanel/Mode0"));
+    ASSERT_TRUE(w.click("Menu/HighwayStagesPanel/Town_Highway"));
+    ASSERT_TRUE(w.click("Menu/VehicleMenu/AllVehicles/Row1"));  // one to buy, on show
+    w.step(600);
+    g_allocations = 0;
+    g_counting = true;
+    w.step(100);
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0);
 }
 
 }  // namespace
