@@ -18,11 +18,13 @@ using nlohmann::json;
 
 const fs::path kData = fs::path(VOLTWAY_DATA_DIR);
 
-// Terrain the maps draw as shaped ground, by object name (or its start).
+// Terrain the maps draw as shaped ground, and the free rides' edge walls, by object name (or
+// its start).
 bool is_terrain(const std::string& name) {
-    static const char* const kTerrain[] = {
-        "Ground",     "Scenery", "Streets", "Deck", "Backdrop",  "Pit ",  "Tier ",         "Pillar",
-        "WaterLevel", "Floor",   "Walls",   "Ring", "Turntable", "Tower", "Prize Platform"};
+    static const char* const kTerrain[] = {"Ground",     "Scenery", "Streets",        "Deck",
+                                           "Backdrop",   "Pit ",    "Tier ",          "Pillar",
+                                           "WaterLevel", "Floor",   "Walls",          "Ring",
+                                           "Turntable",  "Tower",   "Prize Platform", "Wall "};
     for (const char* t : kTerrain)
         if (name.rfind(t, 0) == 0) return true;
     return false;
