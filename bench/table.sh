@@ -20,23 +20,14 @@ for scene in Town_Highway Village_Highway Desert_Highway Jungle_Highway; do
     rm -f "$out/profile-$scene.db"*
 done
 # In a window (offscreen GL, as on a machine without a display) the game paces itself at 50
-# frames a second: what counts there is the share of a core it uses and its resident peak.
-# "MainMenu" is the game as a player starts it, sitting idle on the main menu.
-for scene in Town_Highway Jungle_Highway MainMenu; do
-    echo "== voltway in a window, $scene"
-    SDL_VIDEODRIVER=offscreen python3 - "$build/src/voltway" "$scene" "$out" >"$out/window-$scene.json" <<'PY' || status=1
-import json, resource, subprocess, sys, time
-exe, scene, out = sys.argv[1:4]
-t0 = time.monotonic()
-run = ["--scene", scene, "--autopilot"] if scene != "MainMenu" else []
-r = subprocess.run([exe, *run, "--seconds", "20", "--profile", f"{out}/window-{scene}.db"],
-                   capture_output=True, text=True)
-wall = time.monotonic() - t0
-u = resource.getrusage(resource.RUSAGE_CHILDREN)
-print(json.dumps({"window": {"cores": (u.ru_utime + u.ru_stime) / wall, "wall_s": wall,
-                             "peak_rss_mb": u.ru_maxrss / 1024, "status": r.returncode}}))
-PY
-    rm -f "$out/window-$scene.db"*
+# frames a second: what counts there is the share of a core it uses (on average and in its
+# worst second) and its resident peak. "MainMenu" is the game as a player starts it, sitting
+# idle on the main menu; "MainMenu-after-runs" the same menu after three runs and back.
+for row in Town_Highway Village_Highway Desert_Highway Jungle_Highway MainMenu \
+    MainMenu-after-runs; do
+    echo "== voltway in a window, $row"
+    SDL_VIDEODRIVER=offscreen python3 "$(dirname "$0")/window_cpu.py" "$build/src/voltway" "$out" "$row" \
+        >"$out/window-$row.json" || status=1
 done
 python3 - "$out" <<'PY' || status=1
 import json, pathlib, sys
@@ -51,9 +42,12 @@ for f in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
         rows.append((f.stem, "(no result)", "", "", ""))
     elif "window" in d:
         w = d["window"]
-        rows.append((f.stem, "20 s at 50 fps, offscreen GL", f"{w['cores']:.2f} cores",
-                     f"{w['wall_s']:.1f} s wall",
-                     f"peak_rss_mb={w['peak_rss_mb']:.1f}, exit={w['status']}"))
+        extra = "".join(f", {k}={w[k]:.3g}" if isinstance(w[k], float) else f", {k}={w[k]}"
+                        for k in ("menu_interactive_s", "runs", "scene") if k in w)
+        rows.append((f.stem, f"{w['measured_s']:.0f} s measured at 50 fps, offscreen GL",
+                     f"{w['cores']:.3f} cores", f"{w['worst_second_cores']:.3f} worst 1 s",
+                     f"wall={w['wall_s']:.1f} s, peak_rss_mb={w['peak_rss_mb']:.1f}, "
+                     f"exit={w['status']}{extra}"))
     elif "benchmarks" in d:
         skip = {"name", "run_name", "run_type", "family_index", "per_family_instance_index",
                 "repetitions", "repetition_index", "threads", "iterations", "real_time",

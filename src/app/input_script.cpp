@@ -41,6 +41,7 @@ enum class EventKind {
     pointer,
     pointer_removed,
     release,
+    focus,
     frame_time,
     clock,
     screen,
@@ -140,6 +141,12 @@ bool read_device_event(const json& j, ScriptEvent& e, std::string& why) {
         e.kind = EventKind::clear;
     } else if (j.contains("release")) {
         e.kind = EventKind::release;
+    } else if (j.contains("focus")) {
+        e.kind = EventKind::focus;
+        if (!j["focus"].is_boolean())
+            why = "\"focus\" must be true or false";
+        else
+            e.down = j["focus"].get<bool>();
     } else if (j.contains("mouse")) {
         e.kind = EventKind::mouse;
         read_xy(j, "mouse", e.tilt, why);
@@ -448,6 +455,11 @@ bool InputScript::apply(Host& host, const ScriptEvent& e) {
             return true;
         case EventKind::release:
             in.release_devices();
+            return true;
+        case EventKind::focus:
+            // As the window reports it: the devices let go, then the game hears of it.
+            in.set_focus(e.down);
+            host.engine().application_pause(!e.down);
             return true;
         case EventKind::mouse:
             in.set_mouse_position({e.tilt.x, e.tilt.y});

@@ -15,7 +15,8 @@
 //     { "frame": 15, "pad_button": "b", "down": true }, { "frame": 16, "sensor": [0, 0, -1] },
 //     { "frame": 16, "mouse_motion": [3, -1] }, { "frame": 16, "wheel": [0, 1] },
 //     { "frame": 17, "clear_axis": "Vertical" }, { "frame": 17, "clear": true },
-//     { "frame": 18, "release": true }, { "frame": 18, "frame_us": 20480 },
+//     { "frame": 18, "release": true }, { "frame": 18, "focus": false },
+//     { "frame": 18, "frame_us": 20480 },
 //     { "frame": 1, "screen": [1280, 720] }
 #include <cstdint>
 #include <memory>

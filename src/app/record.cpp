@@ -114,6 +114,9 @@ void SessionRecorder::fed(const InputFeed& f) {
         case K::release:
             e["release"] = true;
             break;
+        case K::focus:
+            e["focus"] = f.down;
+            break;
     }
 }
 

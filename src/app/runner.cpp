@@ -35,6 +35,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A window whose picture has stayed the same for this many frames in a row (a menu nobody
+// touches) rests: its frames come at kRestingFrame, or at once when input arrives. Its
+// clocks still run; a change is looked at again a frame later, and two changed frames in a row
+// (an animation) bring back the full rate.
+constexpr int kRestAfterHeldFrames = 25;
+constexpr auto kRestingFrame = std::chrono::milliseconds(100);
+
 double peak_rss_mb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -135,19 +142,31 @@ int run(const Options& o) {
     // A window unless headless; a screenshot draws offscreen even then (no window shown).
     // Opened before anything else, so that a machine without one hears only that.
     std::unique_ptr<Window> window;
+    std::unique_ptr<Host> made;
     if (!o.headless || !o.screenshot.empty()) {
         WindowOptions wo;
         wo.width = o.width;
         wo.height = o.height;
         wo.visible = !o.headless;
         std::string err;
+        if (!Window::can_open(wo, err)) {
+            std::fprintf(stderr, "voltway: %s\n", err.c_str());
+            return 1;
+        }
+        // The rest of the game (profile, sound device, services) is made while the window
+        // and its GL context open: each takes a good share of the start-up, and neither
+        // needs the other.
+        std::thread maker([&] { made = std::make_unique<Host>(ho); });
         window = Window::open(wo, err);
+        maker.join();
         if (!window) {
             std::fprintf(stderr, "voltway: %s\n", err.c_str());
             return 1;
         }
+    } else {
+        made = std::make_unique<Host>(ho);
     }
-    Host host(ho);
+    Host& host = *made;
     Engine& engine = host.engine();
     std::unique_ptr<Display> display;
     if (window) {
@@ -235,8 +254,11 @@ int run(const Options& o) {
     const std::int64_t physics_ns_before = host.physics().step_times().total_ns;
     const bool paced = !o.headless;
     Clock::time_point last = Clock::now(), next_deadline = last;
+    int held_frames = 0;  // in a row, the window keeping its picture (an idle menu)
     for (std::int64_t n = 0; frame_limit < 0 || n < frame_limit; ++n) {
         if (engine.quit_requested()) break;
+        // Paced frames last as long as they take, and resting ones longer: game time says.
+        if (paced && o.seconds && engine.time().unscaled_time() >= *o.seconds) break;
         if (monkey) {
             if (frame_limit < 0 && monkey->done()) break;
             monkey->act(host, recorder.get());
@@ -248,7 +270,15 @@ int run(const Options& o) {
         if (paced) {
             // Sleep until the frame is due instead of spinning.
             int fps = engine.time().target_frame_rate();
-            if (fps > 0) {
+            if (display && held_frames >= kRestAfterHeldFrames) {
+                // Nothing on screen has changed for a while: the next frame waits for the
+                // player's input, or a tenth of a second for the menu's clocks, whichever
+                // comes first.
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+                    last + kRestingFrame - Clock::now());
+                display->wait_for_input(static_cast<int>(std::max<long>(wait.count(), 0)));
+                next_deadline = Clock::now();
+            } else if (fps > 0) {
                 next_deadline += std::chrono::microseconds(1'000'000 / fps);
                 std::this_thread::sleep_until(next_deadline);
                 if (Clock::now() - next_deadline > std::chrono::milliseconds(250))
@@ -268,6 +298,12 @@ int run(const Options& o) {
         }
         Clock::time_point t0 = Clock::now();
         host.step(real_us);
+        // A change while resting (a countdown's next second) is looked at again one frame
+        // later: the rest goes on if that frame is unchanged, else it is an animation.
+        if (display && display->renderer().stats().held)
+            ++held_frames;
+        else
+            held_frames = held_frames >= kRestAfterHeldFrames ? kRestAfterHeldFrames - 1 : 0;
         if (o.bench)
             frame_us.push_back(
                 std::chrono::duration<double, std::micro>(Clock::now() - t0).count());

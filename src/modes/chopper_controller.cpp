@@ -6,6 +6,7 @@
 #include "platform/audio/sound_object.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/input/input.hpp"
 #include "platform/physics/collision.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -28,6 +29,7 @@ VW_COMPONENT(ChopperController) {
     t.field("rightArrow", &C::rightArrow);
     t.field("engineRunning", &C::engineRunning);
     t.field("inputEnabled", &C::inputEnabled);
+    t.field("mouseHeld", &C::mouseHeld);
     t.field("invertedControls", &C::invertedControls);
     t.field("motorInput", &C::motorInput);
     t.field("rollInput", &C::rollInput);
@@ -94,7 +96,7 @@ Ref<AudioSource> source_ref(AudioSource* s) {
 
 void ChopperController::awake() {
     Engine& e = engine();
-    if (mobileController) MobileGUI();
+    MobileGUI();
     rigid = Ref<Rigidbody>(game_object().get_component<Rigidbody>());
     if (Rigidbody* body = rigid.get()) {
         if (GameObject* com = COM.get())
@@ -161,6 +163,20 @@ AudioSource* ChopperController::CreateAudioSource(std::string_view audioName, fl
                                           .play = playNow,
                                           .destroy_when_finished = destroyAfterFinished});
     return &s;
+}
+
+void ChopperController::update() {
+    hold_mouse(canControl && inputEnabled && engine().time().time_scale() > 0);
+}
+
+void ChopperController::on_disable() {
+    hold_mouse(false);
+}
+
+void ChopperController::hold_mouse(bool on) {
+    if (on == mouseHeld) return;
+    mouseHeld = on;
+    engine().input().capture_mouse(on);
 }
 
 void ChopperController::fixed_update() {

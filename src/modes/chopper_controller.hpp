@@ -42,7 +42,7 @@ class ChopperController : public Component {
     bool demoGUI = false;  // draw the debug readout
     bool dashBoard = true;
     bool canControl = true;
-    bool mobileController = false;  // on-screen buttons and tilt instead of the keyboard
+    bool mobileController = false;  // kept from the phone layout: every device flies anyway
     float gyroTiltMultiplier = 2;   // roll and pitch input per g of tilt
     Ref<DriveButton> gasPedal;
     Ref<DriveButton> brakePedal;
@@ -50,6 +50,9 @@ class ChopperController : public Component {
     Ref<DriveButton> rightArrow;
     bool engineRunning = false;  // set once the start-up has finished; never cleared
     bool inputEnabled = true;    // false holds roll, yaw and pitch input at 0
+    // The mouse is held (hidden, relative) while the pilot flies with it: control, input
+    // and the clock all running. A pause, an ad, the end of the run or the menus let it go.
+    bool mouseHeld = false;
     bool invertedControls = false;
     float motorInput = 0;  // throttle: keyboard −0.02..1, phone −0.5..1
     float rollInput = 0;
@@ -114,7 +117,9 @@ class ChopperController : public Component {
     void MobileGUI();
 
     void awake() override;
+    void update() override;
     void fixed_update() override;
+    void on_disable() override;
     void on_collision_enter(const Collision& collision) override;
     void on_gui() override;
 
@@ -124,8 +129,8 @@ class ChopperController : public Component {
     void engine_step();
     void sound_step(float dt);
     void visual_step(float dt);
-    void keyboard_input();
-    bool mobile_input();  // false when there are no pedals to read
+    void pilot_input();
+    void hold_mouse(bool on);
     void read_speeds();
     void debug_readout(float width);
     void dashboard(float width, float height, float dt);

@@ -68,41 +68,31 @@ void ChopperController::read_speeds() {
     yawSpeed = transform().inverse_transform_direction(body->angular_velocity()).y;
 }
 
-void ChopperController::keyboard_input() {
+void ChopperController::pilot_input() {
+    // Every device at once: keys and gamepad on the axes, the mouse for roll and pitch, the
+    // on-screen pedals and arrows, and tilt (flat, or the emulation at rest, adds nothing).
+    MobileGUI();
     const Input& in = engine().input();
-    motorInput = std::clamp(in.get_axis("Vertical"), kKeyboardMinThrottle, 1.0f);
-    rollInput = std::clamp(-in.get_axis("Mouse X"), -1.0f, 1.0f);
-    yawInput = std::clamp(in.get_axis("Horizontal"), -1.0f, 1.0f);
-    pitchInput = std::clamp(in.get_axis("Mouse Y"), -1.0f, 1.0f);
-}
-
-bool ChopperController::mobile_input() {
-    const DriveButton* gas = gasPedal.get();
-    const DriveButton* brake = brakePedal.get();
-    if (!gas && !brake) return false;
-    const float gas_in = gas ? gas->input : 0.0f;
-    const float brake_in = brake ? brake->input : 0.0f;
-    motorInput = gas_in + std::clamp(-brake_in, kPhoneMaxBrake, 0.0f);
-    const Vec3 tilt = engine().input().acceleration();
-    rollInput = -(tilt.x * gyroTiltMultiplier);
-    const float right = rightArrow ? rightArrow->input : 0.0f;
-    const float left = leftArrow ? leftArrow->input : 0.0f;
-    yawInput = right - left;
-    pitchInput = tilt.y * gyroTiltMultiplier;
-    return true;
+    auto held = [](const Ref<DriveButton>& b) { return b ? b->input : 0.0f; };
+    const float keys = std::clamp(in.get_axis("Vertical"), kKeyboardMinThrottle, 1.0f);
+    const float pedals = held(gasPedal) + std::clamp(-held(brakePedal), kPhoneMaxBrake, 0.0f);
+    motorInput = std::clamp(keys + pedals, kPhoneMaxBrake, 1.0f);
+    yawInput =
+        std::clamp(in.get_axis("Horizontal") + held(rightArrow) - held(leftArrow), -1.0f, 1.0f);
+    // Tilt is not clamped: a phone tipped far asks for more than the mouse can.
+    const Vec3 tilt = in.acceleration();
+    rollInput = std::clamp(-in.get_axis("Mouse X"), -1.0f, 1.0f) - tilt.x * gyroTiltMultiplier;
+    pitchInput = std::clamp(in.get_axis("Mouse Y"), -1.0f, 1.0f) + tilt.y * gyroTiltMultiplier;
 }
 
 void ChopperController::input_step(float dt) {
     Rigidbody* body = rigid.get();
     if (!body) return;
     read_speeds();
-    if (!inputEnabled) {
+    if (!inputEnabled)
         rollInput = yawInput = pitchInput = 0;
-    } else if (mobileController) {
-        if (!mobile_input()) return;
-    } else {
-        keyboard_input();
-    }
+    else
+        pilot_input();
     const Vec3 euler = transform().local_euler_angles();
     pitchAngle = chopper::signed_angle(euler.x);
     rollAngle = chopper::signed_angle(euler.z);

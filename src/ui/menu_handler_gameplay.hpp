@@ -81,8 +81,16 @@ class MenuHandlerGameplay : public Component {
 
     void awake() override;
     void start() override;
+    // The back key (Escape, a gamepad's B) pauses a run and resumes it.
+    void update() override;
+    // Leaving the game (focus lost, minimised) pauses a run under the pause panel; coming
+    // back leaves it paused until the player resumes.
+    void on_application_pause(bool paused) override;
 
   private:
+    // A run is being played that a pause can stop: the player's vehicle has a run that has
+    // not ended (nor is being left).
+    bool run_in_play();
     void show_sound_state(bool on);
     // Credits the run's coins; false when there is no run to leave (no player's vehicle).
     bool credit_run();

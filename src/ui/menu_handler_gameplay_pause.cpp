@@ -1,14 +1,17 @@
 // Pause and resume, the options panel and the sound switch of the in-game menu.
 #include <vector>
 
+#include "highway/player_handler.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/input/input.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/ui/image.hpp"
 #include "state/profile.hpp"
 #include "state/profile_keys.hpp"
+#include "ui/back_key.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 
 namespace vw {
@@ -57,6 +60,22 @@ void MenuHandlerGameplay::OptionsMenu() {
         optionsMenuOn = true;
         set_sources_paused(true);
     }
+}
+
+bool MenuHandlerGameplay::run_in_play() {
+    GameObject* player = engine().find_with_tag("Player");
+    const PlayerHandler* run = player ? player->get_component<PlayerHandler>() : nullptr;
+    return run && !run->gameover && optionsMenu;
+}
+
+void MenuHandlerGameplay::update() {
+    // Menus and the garage take the same key for their own way back.
+    if (engine().input().get_key_down("Escape") && run_in_play() && back_key_for_menus(engine()))
+        OptionsMenu();
+}
+
+void MenuHandlerGameplay::on_application_pause(bool paused) {
+    if (paused && !optionsMenuOn && run_in_play()) OptionsMenu();
 }
 
 void MenuHandlerGameplay::set_sources_paused(bool paused) {

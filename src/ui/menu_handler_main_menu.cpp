@@ -15,6 +15,7 @@
 #include "platform/ui/text.hpp"
 #include "state/profile.hpp"
 #include "state/profile_keys.hpp"
+#include "ui/back_key.hpp"
 
 namespace vw {
 
@@ -125,7 +126,7 @@ void MenuHandlerMainMenu::update() {
         engine().log().info(cat("main menu interactive ", ms.count(), " ms after launch"));
     }
     DisplayingGUI();
-    if (engine().input().get_key_down("Escape")) Back();
+    if (back_key_for_menus(engine())) Back();
 }
 
 void MenuHandlerMainMenu::HighWaysHiscore() {

@@ -51,12 +51,19 @@ void MenuHandlerMainMenu::EnableMenu(GameObject* activeMenu) {
 }
 
 void MenuHandlerMainMenu::Back() {
-    // The social panel lies over the others: back closes it first.
-    if (socialMenuOn && shown(socialMenu)) {
+    // What lies over the panels closes first: the quit question, the social panel, a
+    // settings panel, the free-coins panel (whose CLOSE leads to the main panel).
+    if (shown(ExitPanel)) {
+        show(ExitPanel, false);
+    } else if (socialMenuOn && shown(socialMenu)) {
         SocialMenu();
-        return;
-    }
-    if (shown(selectVehicleMenu)) {
+    } else if (optionsMenuOn) {
+        OptionsMenu();
+    } else if (graphicsMenuOn) {
+        GraphicsMenu();
+    } else if (shown(getCoinsMenu)) {
+        EnableMenu(MainMenuPanel.get());
+    } else if (shown(selectVehicleMenu)) {
         const std::string scene = engine().prefs().get_string(profile::SceneIndex);
         GameObject* stage = nullptr;
         if (is_any(scene, {"Arena", "Helicopter"}))

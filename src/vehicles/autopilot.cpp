@@ -8,7 +8,6 @@
 #include "platform/input/input.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "ui/drive_button.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 #include "vehicles/car_controller.hpp"
 #include "vehicles/named_component.hpp"
@@ -262,18 +261,7 @@ void Autopilot::drive(float steer, float throttle) {
     steerAxis = steer;
     throttleAxis = throttle;
     driving_ = true;
-    CarController& car = *car_;
-    if (car.mobileController) {
-        // On-screen controls ramp up and down by themselves; hold the ones that point our way.
-        auto hold = [](const Ref<DriveButton>& b, bool on) {
-            if (DriveButton* d = b.get()) on ? d->OnPress() : d->OnRelease();
-        };
-        hold(car.gasPedalUI, throttle > 0.5f);
-        hold(car.brakePedalUI, throttle < -0.5f);
-        hold(car.rightArrowUI, steer > 0.15f);
-        hold(car.leftArrowUI, steer < -0.15f);
-        return;
-    }
+    // The axes (or the keys) drive every vehicle, and leave the on-screen pedals to the player.
     if (keyboard) {
         press_keys(steer, throttle);
         return;
@@ -304,10 +292,6 @@ void Autopilot::release() {
     in.clear_axis("Vertical");
     in.clear_axis("Mouse Y");
     pitchAxis = 0;
-    if (CarController* car = car_.get())
-        for (const Ref<DriveButton>* b :
-             {&car->gasPedalUI, &car->brakePedalUI, &car->leftArrowUI, &car->rightArrowUI})
-            if (DriveButton* d = b->get()) d->OnRelease();
 }
 
 void Autopilot::watch_run_end() {

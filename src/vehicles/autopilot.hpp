@@ -1,7 +1,7 @@
 #pragma once
 // A built-in driver for soak tests, benchmarks and demos. It plays a highway run through the
-// same input a player uses: the "Vertical" and "Horizontal" axes, or the on-screen drive
-// buttons when the vehicle reads those; it never moves an object itself.
+// same input a player uses, the "Vertical" and "Horizontal" axes; it never moves an object
+// itself.
 //
 // It keeps its lane while the road ahead is clear, moves to a clear lane to pass traffic
 // (rays ahead on the traffic layer) once that lane has room beside the whole vehicle, runs
@@ -32,7 +32,6 @@
 namespace vw {
 
 class CarController;
-class DriveButton;
 class Rigidbody;
 
 class Autopilot : public Component {

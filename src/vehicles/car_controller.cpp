@@ -5,14 +5,11 @@
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/input/input.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/render/light.hpp"
 #include "platform/store/preferences.hpp"
 #include "state/profile_keys.hpp"
-#include "ui/drive_button.hpp"
-#include "ui/menu_handler_gameplay.hpp"
 #include "vehicles/car_gearbox.hpp"
 
 namespace vw {
@@ -125,10 +122,10 @@ void CarController::start() {
     defSteerAngle = steerAngle;
     defEngineTorque = engineTorque;
 
-    if (autoFindButtons && mobileController) {
-        AssignControlButtons();
-        useAccelerometerForSteer = engine().prefs().get_int(profile::ControllerType) != 0;
-    }
+    // The player's steering scheme holds for every vehicle, whatever its template says
+    // about the on-screen controls; the settings' messages switch it from here on.
+    if (autoFindButtons) AssignControlButtons();
+    useAccelerometerForSteer = engine().prefs().get_int(profile::ControllerType) != 0;
 
     sounds_.create(game_object(), engineClip, skidClip, HornClip);
     prepare_sounds();
@@ -164,25 +161,12 @@ void CarController::KillOrStartEngine(int on) {
     }
 }
 
-void CarController::AssignControlButtons() {
-    MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine());
-    if (!ui) return;
-    gasPedalUI = ui->gasPedalUI;
-    brakePedalUI = ui->brakePedalUI;
-    leftArrowUI = ui->leftArrowUI;
-    rightArrowUI = ui->rightArrowUI;
-    if (ui->boostUI) boostUI = ui->boostUI;
-}
-
 // ---- every frame
 
 void CarController::update() {
     if (!started_) return;
     if (canControl) {
-        if (mobileController)
-            mobile_input();
-        else
-            keyboard_input();
+        driver_input();
         lights();
         roll_over_reset();
         shift_gears(*this);
@@ -193,45 +177,6 @@ void CarController::update() {
 void CarController::steer_front(float angle) {
     if (WheelCollider* w = FrontLeftWheelCollider.get()) w->steer_angle = angle;
     if (WheelCollider* w = FrontRightWheelCollider.get()) w->steer_angle = angle;
-}
-
-void CarController::keyboard_input() {
-    Input& in = engine().input();
-    motorInput = in.get_axis("Vertical");
-    if (changingGear) motorInput = std::clamp(motorInput, -1.0f, 0.0f);
-    const float horizontal = in.get_axis("Horizontal");
-    steerInput = lerp(steerInput, horizontal, engine().time().delta_time() * 10);
-    lane_change(in.get_axis_raw("Horizontal"));
-    boostInput = in.get_button("Fire2") ? 1.5f : 1.0f;
-    if (!highwayMode) steer_front(steerInput * steerAngle);
-    if (in.get_key_down("L")) headLightsOn = !headLightsOn;
-}
-
-void CarController::mobile_input() {
-    AssignControlButtons();
-    DriveButton* gas = gasPedalUI.get();
-    DriveButton* brake_button = brakePedalUI.get();
-    if (gas && brake_button) {
-        motorInput = (changingGear ? 0.0f : gas->input) - brake_button->input;
-        if (!useAccelerometerForSteer && !steeringWheelControl) {
-            DriveButton* left = leftArrowUI.get();
-            DriveButton* right = rightArrowUI.get();
-            if (left && right) steerInput = right->input - left->input;
-            lane_change(steerInput);
-        }
-        if (DriveButton* boost = boostUI.get())
-            boostInput = std::clamp(2 * boost->input, 1.0f, 1.5f);
-    }
-    if (highwayMode) return;
-    if (useAccelerometerForSteer) {
-        steerInput = engine().input().acceleration().x * gyroTiltMultiplier;
-        steer_front(std::clamp(steerInput * steerAngle, -steerAngle, steerAngle));
-    } else if (steeringWheelControl) {
-        const float full = steeringWheelMaximumAngle != 0 ? steeringWheelMaximumAngle : 1;
-        steer_front(steerAngle * (-steeringWheelAngle / full));
-    } else {
-        steer_front(std::clamp(steerInput * steerAngle, -steerAngle, steerAngle));
-    }
 }
 
 void CarController::skid_sound() {

@@ -44,8 +44,10 @@ class CarController : public Component {
     bool applyEngineTorqueToExtraRearWheelColliders = true;
 
     // ---- input
-    bool mobileController = false;  // on-screen controls and tilt instead of the keyboard
-    bool useAccelerometerForSteer = false;
+    // Kept from the phone layout of the data: every device drives whatever it says (the
+    // keyboard, a gamepad, the on-screen pedals and arrows, and tilt under the tilt scheme).
+    bool mobileController = false;
+    bool useAccelerometerForSteer = false;  // the tilt scheme: from ControllerType at start
     bool steeringWheelControl = false;
     // The on-screen wheel image's turn, degrees anticlockwise (written by its touch handler),
     // and the turn at full lock.
@@ -149,8 +151,8 @@ class CarController : public Component {
     bool crashed() const { return crashed_; }
 
   private:
-    void keyboard_input();
-    void mobile_input();
+    // Every device at once, into motorInput, steerInput and boostInput (car_input.cpp).
+    void driver_input();
     void steer_front(float angle);
     void skid_sound();
     void lane_change(float axis);
@@ -182,6 +184,7 @@ class CarController : public Component {
     bool crashed_ = false;
     bool started_ = false;
     bool highway_scene_ = false;  // the scene's spawner runs a highway game
+    float keyboard_steer_ = 0;    // the "Horizontal" axis, eased in
 };
 
 }  // namespace vw

@@ -77,12 +77,9 @@ void TrackedController::read_controller_type() {
 }
 
 void TrackedController::read_input() {
+    // Every device at once, as on the wheeled vehicles: the axes (keyboard, gamepad), the
+    // on-screen pedals and arrows, and tilt under the tilt scheme.
     Input& in = engine().input();
-    if (!mobileController) {
-        motorInput = in.get_axis("Vertical");
-        steerInput = in.get_axis("Horizontal");
-        return;
-    }
     if (autoFindButtons)
         if (MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(engine())) {
             gasPedalUI = ui->gasPedalUI;
@@ -90,11 +87,12 @@ void TrackedController::read_input() {
             leftArrowUI = ui->leftArrowUI;
             rightArrowUI = ui->rightArrowUI;
         }
-    if (gasPedalUI && brakePedalUI) motorInput = gasPedalUI->input - brakePedalUI->input;
-    if (useAccelerometerForSteer)
-        steerInput = std::clamp(in.acceleration().x * gyroTiltMultiplier, -1.0f, 1.0f);
-    else if (leftArrowUI && rightArrowUI)
-        steerInput = rightArrowUI->input - leftArrowUI->input;
+    auto held = [](const Ref<DriveButton>& b) { return b ? b->input : 0.0f; };
+    motorInput =
+        std::clamp(in.get_axis("Vertical") + held(gasPedalUI) - held(brakePedalUI), -1.0f, 1.0f);
+    float steer = in.get_axis("Horizontal") + held(rightArrowUI) - held(leftArrowUI);
+    if (useAccelerometerForSteer) steer += in.acceleration().x * gyroTiltMultiplier;
+    steerInput = std::clamp(steer, -1.0f, 1.0f);
 }
 
 void TrackedController::update() {

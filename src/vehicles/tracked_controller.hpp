@@ -1,9 +1,9 @@
 #pragma once
 // A tracked vehicle (tank, excavator): two tracks, each a row of wheel colliders driven
 // together. It steers by driving the tracks at different torques — skid steering — and turns
-// on the spot when the driver steers without throttle. Input comes from the keyboard axes or
-// the on-screen pedals and arrows, or tilt; it answers the same control messages as the
-// wheeled vehicles.
+// on the spot when the driver steers without throttle. Input comes from every device at once:
+// the keyboard and gamepad axes, the on-screen pedals and arrows, and tilt under the tilt
+// scheme; it answers the same control messages as the wheeled vehicles.
 //
 // Speeds are in the game's speed unit (|velocity| × 3).
 #include <vector>
@@ -24,7 +24,7 @@ class TrackedController : public Component {
     std::vector<Ref<WheelCollider>> rightTrackWheels;
 
     bool canControl = true;
-    bool mobileController = false;
+    bool mobileController = false;  // kept from the phone layout: every device drives anyway
     bool useAccelerometerForSteer = false;  // follows the profile's ControllerType
     bool autoFindButtons = true;
     float gyroTiltMultiplier = 2;  // steering input per g of sideways tilt

@@ -2,6 +2,8 @@
 // same calls on the same frames; and a recorded run replays to the same dump.
 #include "app/record.hpp"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,7 +28,9 @@ using test::TestWorld;
 struct TempDir {
     fs::path path =
         fs::temp_directory_path() /
-        cat("vw-record-", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The process in the name: two test runs on one machine must not share a folder.
+        cat("vw-record-", getpid(), "-",
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TempDir() {
         fs::remove_all(path);
         fs::create_directories(path);
@@ -72,6 +76,9 @@ void feed_everything(Input& in, int frame) {
         case 9:
             in.release_devices(), in.clear();
             break;
+        case 10:
+            in.set_focus(false), in.set_focus(true);  // the window lost the player a moment
+            break;
         default:
             break;
     }
@@ -96,7 +103,7 @@ TEST(Record, EveryFeedingCallReplaysAsTheSameCallOnTheSameFrame) {
     }
     // Calls made inside another (the mouse moving pointer 0) are not recorded twice; the
     // last line closes the session.
-    EXPECT_EQ(first.size(), 18u) << first.dump(1);
+    EXPECT_EQ(first.size(), 20u) << first.dump(1);
 
     TestWorld w;
     ASSERT_TRUE(w.load(R"({"objects": []})"));

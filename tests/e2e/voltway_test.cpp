@@ -544,4 +544,65 @@ TEST_F(Voltway, RestartFromThePausePanelPlaysTheSameMapAgain) {
     EXPECT_LT(run_state["totalEnergy"].get<float>(), 100.0f);
 }
 
+// The steering scheme chosen in the menu's settings holds in the next launch of the game with
+// the same profile, and there the on-screen gas pedal, held by the mouse, and tilting drive
+// the shipped car on the highway together.
+TEST_F(Voltway, TheSteeringSchemeHoldsInTheNextLaunchWhereThePedalAndTiltDrive) {
+    write_text(at("choose.json"), R"([
+        {"t": 0.6, "click": "Menu/Bar/Options"},
+        {"t": 0.9, "click": "Menu/OptionsMenu/Panel/Tilt"}
+    ])");
+    Result first =
+        run({"--headless", "--profile", at("p.db").string(), "--input", at("choose.json").string(),
+             "--seconds", "1.2", "--dump", at("first.json").string()});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(dump("first.json")["profile"]["ControllerType"], 1);
+
+    // The gas pedal sits 90 px in from the bottom right corner of the 1280x720 interface.
+    write_text(at("drive.json"), R"([
+        {"t": 1.0, "tilt": [0.25, 0, -0.97]},
+        {"t": 1.0, "mouse": [1190, 630]},
+        {"t": 1.0, "mouse_button": 0, "down": true}
+    ])");
+    Result second =
+        run({"--headless", "--scene", "Town_Highway", "--pref-str", "SceneIndex=Town_Highway",
+             "--profile", at("p.db").string(), "--input", at("drive.json").string(), "--seconds",
+             "6", "--dump", at("second.json").string()});
+    ASSERT_EQ(second.status, 0) << second.err;
+    json d = dump("second.json");
+    EXPECT_EQ(d["errors"], 0);
+    json car;
+    for (const json& o : d["objects"])
+        if (o["components"].contains("CarController")) car = o["components"]["CarController"];
+    ASSERT_TRUE(car.is_object());
+    EXPECT_EQ(car["useAccelerometerForSteer"], true);
+    EXPECT_NEAR(car["steerInput"].get<float>(), 0.5f, 0.01f);
+    EXPECT_NEAR(car["motorInput"].get<float>(), 1.0f, 0.01f);
+    EXPECT_GT(car["speed"].get<float>(), 45) << "well past the 20 the highway keeps by itself";
+}
+
+// The window loses the player and gets it back (a "focus" event is what a recorded session
+// holds for it): the run is paused under its panel and stays so; Escape then resumes it.
+TEST_F(Voltway, ARunLeftForAnotherWindowWaitsPausedUntilThePlayerResumes) {
+    write_text(at("away.json"), R"([
+        {"t": 2.0, "focus": false},
+        {"t": 2.5, "focus": true},
+        {"t": 5.0, "key": "Escape"}
+    ])");
+    auto game = [&](const char* seconds, const char* out) {
+        return run({"--headless", "--scene", "Town_Highway", "--pref-str",
+                    "SceneIndex=Town_Highway", "--profile", at("p.db").string(), "--input",
+                    at("away.json").string(), "--seconds", seconds, "--dump", at(out).string()});
+    };
+    ASSERT_EQ(game("4.5", "away.out").status, 0);
+    ASSERT_EQ(game("6", "back.out").status, 0);
+    json away = dump("away.out"), back = dump("back.out");
+    EXPECT_EQ(component(away, "InGameUI/Canvas", "MenuHandlerGameplay")["optionsMenuOn"], true);
+    EXPECT_EQ(object(away, "InGameUI/Canvas/OptionsMenu")["active"], true);
+    EXPECT_EQ(component(back, "InGameUI/Canvas", "MenuHandlerGameplay")["optionsMenuOn"], false);
+    // The game clock stood still from 2 s to 5 s of the run.
+    EXPECT_LT(back["time"].get<double>(), 3.1);
+    EXPECT_EQ(back["errors"], 0);
+}
+
 }  // namespace

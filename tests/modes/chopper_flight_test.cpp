@@ -205,18 +205,19 @@ TEST(ChopperFlight, PhoneControlsFromThePedalsArrowsAndTilt) {
     }
 }
 
-TEST(ChopperFlight, PhoneControlsWithoutPedalsReadNothingButTheSpeeds) {
+// No template flag leaves a device dead: set up for the on-screen controls but without any,
+// the helicopter still flies by the keyboard and the mouse.
+TEST(ChopperFlight, WithoutOnScreenControlsTheKeyboardAndMouseStillFly) {
     ChopperWorld h({{"mobileController", true}, {"engineBootTime", 0}}, {{"use_gravity", false}});
     h.boot();
-    h.input().set_axis("Vertical", 1);  // the keyboard is not read either
-    h.world.object("Player").transform().set_rotation(Quat::euler(10, 0, 0));
-    EXPECT_NEAR(lift_after_step(h, -1), 125 * std::cos(10 * kDeg2Rad), 0.5f)
-        << "the engine step still runs, idling";
-    EXPECT_FLOAT_EQ(h.heli().motorInput, 0);
-    EXPECT_FLOAT_EQ(h.heli().altitude, 0) << "no altitude, air speed or travel force";
-    EXPECT_FLOAT_EQ(h.heli().airSpeed, 0);
-    EXPECT_FLOAT_EQ(h.heli().fallG, 0);
-    EXPECT_NEAR(h.heli().altitudeSpeed, -std::cos(10 * kDeg2Rad), 0.05f);
+    h.input().set_axis("Vertical", 1);
+    h.input().set_axis("Horizontal", -0.5f);
+    h.input().set_axis("Mouse Y", 0.25f);
+    h.world.step();
+    EXPECT_FLOAT_EQ(h.heli().motorInput, 1);
+    EXPECT_FLOAT_EQ(h.heli().yawInput, -0.5f);
+    EXPECT_FLOAT_EQ(h.heli().pitchInput, 0.25f);
+    EXPECT_FLOAT_EQ(h.heli().rollInput, 0);
 }
 
 TEST(ChopperFlight, AltitudeIsMeasuredFromTheWaterLevel) {

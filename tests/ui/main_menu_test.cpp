@@ -153,7 +153,7 @@ TEST(MainMenu, BackRetracesTheWayForward) {
         {"garage", "Jungle_Highway", "highway", true},
         {"garage", "", "", false},
         {"garage", "Nowhere", "", false},
-        {"coins", "", "", false},
+        {"coins", "", "main", false},  // as its CLOSE does
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.from) + " / " + row.scene);
@@ -181,6 +181,54 @@ TEST(MainMenu, BackRetracesTheWayForward) {
         EXPECT_EQ(f.m->showroomMenuOn, !row.toggles_showroom);
         EXPECT_EQ(f.on(f.m->showroom), f.m->showroomMenuOn);
     }
+}
+
+// What lies over the panels goes first: the quit question, the settings panels. The gamepad's
+// B is the same back key.
+TEST(MainMenu, BackClosesTheQuitQuestionAndTheSettingsPanelsFirst) {
+    Menu f;
+    auto back = [&](bool pad) {
+        if (pad) {
+            f.w.input().set_gamepad_button("b", true);
+            f.w.step();
+            f.w.input().set_gamepad_button("b", false);
+        } else {
+            f.w.input().tap_key("Escape");
+        }
+        f.w.step();
+    };
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "gamepad B" : "Escape");
+        back(pad);
+        EXPECT_TRUE(f.on(f.m->ExitPanel));
+        back(pad);
+        EXPECT_FALSE(f.on(f.m->ExitPanel));
+        f.m->OptionsMenu();
+        back(pad);
+        EXPECT_FALSE(f.on(f.m->optionsMenu));
+        f.m->GraphicsMenu();
+        back(pad);
+        EXPECT_FALSE(f.on(f.m->graphicsMenu));
+        EXPECT_FALSE(f.on(f.m->ExitPanel));
+        EXPECT_EQ(f.shown_panel(), f.m->MainMenuPanel.get());
+    }
+    EXPECT_FALSE(f.w.engine().quit_requested());
+}
+
+// The full-screen promotion that opens over the menu after start-up closes on the back key,
+// and the menu under it does not move.
+TEST(MainMenu, BackClosesThePromotionOverTheMenuAndNothingUnderIt) {
+    Menu f;
+    f.w.step_seconds(2.5);
+    GameObject* promotion = f.w.find("FullSizePromo/FullScreenCarousel");
+    ASSERT_TRUE(promotion && promotion->active_in_hierarchy()) << "it opens two seconds in";
+    f.w.input().tap_key("Escape");
+    f.w.step();
+    EXPECT_FALSE(promotion->active_in_hierarchy());
+    EXPECT_FALSE(f.on(f.m->ExitPanel));
+    f.w.input().tap_key("Escape");
+    f.w.step();
+    EXPECT_TRUE(f.on(f.m->ExitPanel)) << "the next press is the menu's";
 }
 
 TEST(MainMenu, OptionsAndGraphicsMenusAreNeverOpenTogether) {

@@ -63,17 +63,24 @@ TEST(Autopilot, IsOneAndKeptAcrossSceneLoads) {
     EXPECT_EQ(&Autopilot::engage(w.engine()), &a);
 }
 
-TEST(Autopilot, PressesTheOnScreenButtonsOfAVehicleThatReadsThem) {
+// The autopilot drives with the axes, as a keyboard would, and leaves the on-screen pedals to
+// the player: a press of the brake pedal still counts against its throttle.
+TEST(Autopilot, DrivesWithTheAxesAndLeavesTheOnScreenPedalsToThePlayer) {
     TestWorld w;
     ASSERT_TRUE(w.load_scene("TestHighway"));
     Autopilot::engage(w.engine());
-    w.step();
-    w.component<CarController>("Sahin").mobileController = true;
     w.step_seconds(1);
-    // Below the cruising speed it holds the gas pedal and leaves the axes alone.
-    EXPECT_TRUE(w.component<DriveButton>("InGameUI/Canvas/Gameplay/Controls/Gas").pressing);
-    EXPECT_FALSE(w.component<DriveButton>("InGameUI/Canvas/Gameplay/Controls/Brake").pressing);
-    EXPECT_GT(w.component<CarController>("Sahin").motorInput, 0.5f);
+    CarController& car = w.component<CarController>("Sahin");
+    DriveButton& gas = w.component<DriveButton>("InGameUI/Canvas/Gameplay/Controls/Gas");
+    DriveButton& brake = w.component<DriveButton>("InGameUI/Canvas/Gameplay/Controls/Brake");
+    // Below the cruising speed it holds the throttle, and no pedal.
+    EXPECT_FLOAT_EQ(w.input().get_axis("Vertical"), 1);
+    EXPECT_FALSE(gas.pressing);
+    EXPECT_GT(car.motorInput, 0.99f);
+    brake.OnPress();
+    w.step_seconds(0.5);
+    EXPECT_LT(car.motorInput, 0.1f);
+    brake.OnRelease();
 }
 
 TEST(Autopilot, SameSeedDrivesTheSameRun) {

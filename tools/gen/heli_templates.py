@@ -104,7 +104,7 @@ def landing_lights(w, l):
 
 
 def controller():
-    c = {"type": "ChopperController", "demoGUI": False, "dashBoard": True, "mobileController": False,
+    c = {"type": "ChopperController", "demoGUI": False, "dashBoard": True, "mobileController": True,
          "COM": {"ref": "COM"},
          "MainPropeller": {"ref": "Main Rotor"}, "MainPropellerSpinning": {"ref": "Main Rotor Blur"},
          "TailPropeller": {"ref": "Tail Rotor"}, "TailPropellerSpinning": {"ref": "Tail Rotor Blur"}}

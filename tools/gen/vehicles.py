@@ -76,7 +76,7 @@ def controller(torque, gear_speeds, drive, maxspeed, steer, brake, mass_scale=1.
         curves.append(curve(g + (top - g) * 0.35, 1.0 - 0.08 * i, top))
     return {"type": "CarController", "engineTorque": torque, "engineTorqueCurve": curves, "gearSpeed": gear_speeds,
             "totalGears": len(gear_speeds), "_wheelTypeChoise": drive, "maxspeed": maxspeed, "steerAngle": steer,
-            "brake": brake,
+            "brake": brake, "mobileController": True,
             "FrontLeftWheelCollider": {"ref": "FL Wheel Collider"}, "FrontRightWheelCollider": {"ref": "FR Wheel Collider"},
             "RearLeftWheelCollider": {"ref": "RL Wheel Collider"}, "RearRightWheelCollider": {"ref": "RR Wheel Collider"},
             "headLights": [{"ref": "Left Lights/Head light"}, {"ref": "Right Lights/Head light"}],
@@ -94,7 +94,7 @@ TRACK_SPEED_SHARE = 0.6
 def tracked_controller(torque, maxspeed, brake):
     return {"type": "TrackedController", "engineTorque": round(torque * TRACK_TORQUE_SHARE),
             "maxspeed": round(maxspeed * TRACK_SPEED_SHARE), "maxReverseSpeed": 20, "brake": brake,
-            "turnRate": 40, "turnAssist": 4,
+            "turnRate": 40, "turnAssist": 4, "mobileController": True,
             "leftTrackWheels": [{"ref": "FL Wheel Collider"}, {"ref": "RL Wheel Collider"}],
             "rightTrackWheels": [{"ref": "FR Wheel Collider"}, {"ref": "RR Wheel Collider"}],
             "engineClip": {"asset": "audio/engine_loop"}, "HornClip": {"asset": "audio/horn"},

@@ -21,7 +21,8 @@ struct Alias {
 constexpr Alias kAliases[] = {
     {{Source::named, "Fire2"},
      {{{Source::key, "Left Alt"}, {Source::key, "Mouse 1"}, {Source::pad, "x"}}}},
-    {{Source::key, "Escape"}, {{{Source::key, "AC Back"}, {Source::pad, "b"}, {}}}},
+    {{Source::key, "Escape"},
+     {{{Source::key, "AC Back"}, {Source::pad, "b"}, {Source::pad, "back"}}}},
 };
 
 const Alias* alias_of(Id id) {
@@ -251,10 +252,24 @@ void Input::release_devices() {
         if (p.down) set_pointer(p.id, p.position, false);
 }
 
+void Input::set_focus(bool focused) {
+    Tapped t(*this, {.kind = InputFeed::Kind::focus, .down = focused});
+    if (!focused) release_devices();
+}
+
 void Input::set_mouse_position(Vec2 pixels) {
     Tapped t(*this, {.kind = InputFeed::Kind::mouse_position, .v = {pixels.x, pixels.y, 0}});
+    if (mouse_captured_) return;  // a hidden cursor points nowhere
     mouse_position_ = pixels;
     set_pointer(0, pixels, mouse_left_);
+}
+
+void Input::capture_mouse(bool on) {
+    if (on == mouse_captured_) return;
+    // Let go of whatever the cursor held before it vanishes: a pedal held by the mouse
+    // must not stay pressed through a flight.
+    if (on && mouse_left_) set_pointer(0, mouse_position_, false);
+    mouse_captured_ = on;
 }
 
 void Input::set_mouse_button(int button, bool down) {
@@ -263,7 +278,7 @@ void Input::set_mouse_button(int button, bool down) {
     hold(Source::key, kMouseButtons[button], down);
     if (button == 0) {
         mouse_left_ = down;
-        set_pointer(0, mouse_position_, down);
+        if (!mouse_captured_) set_pointer(0, mouse_position_, down);
     }
 }
 

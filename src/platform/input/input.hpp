@@ -12,7 +12,7 @@
 //   "Mouse X/Y"   mouse movement this frame, 0.1 per pixel (Y up)
 //   "Mouse ScrollWheel"  wheel ticks this frame, 0.1 each
 //   "Fire2"       right mouse button, Left Alt, gamepad X
-//   key "Escape"  Escape, the Android back key ("AC Back"), gamepad B
+//   key "Escape"  Escape, the Android back key ("AC Back"), gamepad B and Back
 //   accelerometer the device's sensor when there is one; else emulated from the gamepad's
 //                 right stick or I / K (tilt forward / back) and J / L (tilt left / right)
 // Keyboard axes are smoothed (AxisResponse: 1/3 s to full, 1/3 s back, snapping through 0);
@@ -56,6 +56,7 @@ struct InputFeed {
         pointer,
         pointer_removed,
         release,
+        focus,
     };
     Kind kind = Kind::axis;
     std::string_view name{};
@@ -120,6 +121,15 @@ class Input : public EngineSystem {
     void remove_pointer(int id);
     // Everything the devices hold is let go (the window lost focus: no key stays stuck).
     void release_devices();
+    // The window gained or lost the player (focus, minimising, another app in front); losing
+    // it lets go of every device. The window then tells the engine (application pause).
+    void set_focus(bool focused);
+
+    // ---- the mouse held by the game (flying): the window hides the cursor and reports only
+    // its motion ("Mouse X", "Mouse Y"); the mouse then presses nothing on the screen, since
+    // the player cannot see where it points. Whoever takes it gives it back.
+    void capture_mouse(bool on);
+    bool mouse_captured() const { return mouse_captured_; }
 
     // Called with every feeding call above as it is made, before it takes effect (a session
     // recording). Calls made from inside another feeding call are not reported again.
@@ -188,6 +198,7 @@ class Input : public EngineSystem {
     Vec2 wheel_motion_{}, wheel_axes_{};
     Vec2 mouse_position_{};
     bool mouse_left_ = false;
+    bool mouse_captured_ = false;
     std::vector<Pointer> pointers_;
     std::vector<Pointer> pointer_feed_;  // what devices reported since the last frame
     std::optional<Vec3> scripted_tilt_;

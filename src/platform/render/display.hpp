@@ -33,6 +33,9 @@ class Display {
     // Feeds the window's events to the game and the window's size to the renderer; false
     // once the window was closed. Call before each frame.
     bool pump();
+    // Sleeps until the window has an event for pump() or `timeout_ms` has passed; whether
+    // one came.
+    bool wait_for_input(int timeout_ms) { return window_->wait_for_event(timeout_ms); }
     // Whether the player can see the window at all (minimised: no).
     bool showing() const;
 

@@ -241,9 +241,9 @@ void Renderer::redraw() {
 bool Renderer::picture_unchanged() {
     Passes& p = *passes_;
     if (!p.lists.cameras.empty() || shot_ == Shot::pending || !ui_only_ ||
-        !p.ui.same_as_drawn(ui_, width_, height_) || held_frames_ >= kMaxHeldFrames)
+        !p.ui.same_as_drawn(ui_, width_, height_) ||
+        engine_.time().unscaled_time_us() - held_since_us_ >= kMaxHeldUs)
         return false;
-    ++held_frames_;
     return true;
 }
 
@@ -262,17 +262,19 @@ void Renderer::render() {
         stats_.held = true;
         return;
     }
-    held_frames_ = 0;
+    held_since_us_ = engine_.time().unscaled_time_us();
     ui_only_ = passes_->lists.cameras.empty() && ui_;
     PassClock& clock = passes_->clock;
     passes_->wait_for_last_frame();
     clock.start();
-    draw_world();
-    if (ui_) passes_->ui.draw(*ui_, width_, height_);
-    if (ui_only_)
-        passes_->ui.remember(*ui_, width_, height_);
-    else
+    if (ui_only_) {
+        stats_ = {};
+        passes_->ui.draw_alone(*ui_, width_, height_);
+    } else {
+        draw_world();
+        if (ui_) passes_->ui.draw(*ui_, width_, height_);
         passes_->ui.forget_drawn();
+    }
     clock.mark(PassClock::ui);
     if (shot_ == Shot::pending && engine_.time().unscaled_time() + 1e-9 >= shot_at_)
         take_screenshot();

@@ -71,7 +71,7 @@ class Renderer : public EngineSystem {
     // One camera's view into the offscreen picture; `compose`: and onto the window.
     void draw_camera(Camera& camera, const SceneLook& look, int width, int height, bool compose);
     void take_screenshot();
-    // Whether this frame would draw what the window shows already (counts the frames held).
+    // Whether this frame would draw what the window shows already.
     bool picture_unchanged();
 
     Engine& engine_;
@@ -91,8 +91,11 @@ class Renderer : public EngineSystem {
     int drawn_scene_ = -1;   // id of the scene the last frame showed
     bool software_ = false;  // the GL driver rasterises on the CPU
     bool ui_only_ = false;   // the last frame drawn had no camera, only the UI
-    int held_frames_ = 0;    // frames since, not drawn as nothing had changed
-    static constexpr int kMaxHeldFrames = 24;
+    // When the picture held now was drawn, in unscaled microseconds. It is drawn again
+    // after a while all the same, in case the system lost the window's contents without
+    // saying so (it says so on the usual desktops: an expose, a resize, shown again).
+    std::int64_t held_since_us_ = 0;
+    static constexpr std::int64_t kMaxHeldUs = 10'000'000;
 };
 
 }  // namespace vw

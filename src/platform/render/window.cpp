@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,20 +64,18 @@ std::string what_is_offered(SDL_Window* w) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
-    const char* asked = "OpenGL ES 3.0 is needed to draw the game";
-    // Hidden windows go to the offscreen driver whatever SDL_VIDEODRIVER says: EGL
-    // renders there with no display at all.
-    if (!o.visible) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+constexpr const char* kAsked = "OpenGL ES 3.0 is needed to draw the game";
+
+bool Window::can_open(const WindowOptions& o, std::string& error) {
 #if defined(__linux__) && !defined(__ANDROID__)
     // Without a display server SDL would try each driver in turn, and the libraries it
     // tries print their own complaints; say it once, plainly.
     const bool no_display = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
                             !std::getenv("SDL_VIDEODRIVER");
     if (o.visible && no_display) {
-        error = cat(asked, " in a window, but there is no display (neither DISPLAY nor ",
+        error = cat(kAsked, " in a window, but there is no display (neither DISPLAY nor ",
                     "WAYLAND_DISPLAY is set); run with --headless, or start from a desktop");
-        return nullptr;
+        return false;
     }
 #endif
     // Mesa's software rasteriser starts a thread per core. For the game's pictures (the
@@ -86,6 +85,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
     // 0.85 with one per core; one alone cannot keep up with a night map). A value the
     // player set stays; other drivers do not read it.
     setenv("LP_NUM_THREADS", "2", 0);
+    return true;
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
+    const char* asked = kAsked;
+    // Hidden windows go to the offscreen driver whatever SDL_VIDEODRIVER says: EGL
+    // renders there with no display at all.
+    if (!o.visible) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (!can_open(o, error)) return nullptr;
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         error = cat(asked, ", but no video device could be opened (SDL: ", SDL_GetError(),
                     "); run with --headless to play without a window");
@@ -166,6 +174,21 @@ void Window::toggle_fullscreen() {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
+}
+
+bool Window::wait_for_event(int timeout_ms) {
+    // Looked at every frame's length of time, not slept on in SDL: its wait turns into a
+    // loop of 1 ms polls as soon as a gamepad or sensor is there.
+    constexpr Uint32 kLookEveryMs = 20;
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeout_ms, 0));
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            return true;
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= until) return false;
+        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(until - now, kLookEveryMs)));
+    }
 }
 
 }  // namespace vw

@@ -21,6 +21,10 @@ class Window {
     // nullptr when no OpenGL ES 3.0 context can be had; `error` is then one line saying
     // what was asked for and what the system offered.
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+    // What open() finds out at once, without a library: whether a visible window has a
+    // display to go to (false, with the reason, if not). It also sets the environment
+    // the GL driver reads, so call it before other threads start.
+    static bool can_open(const WindowOptions& options, std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -30,6 +34,9 @@ class Window {
     void toggle_fullscreen();
     bool fullscreen() const;
     void swap();
+    // Sleeps until the window has an event waiting (input, a resize, an expose) or
+    // `timeout_ms` has passed; whether one is waiting. The event stays queued for pump().
+    bool wait_for_event(int timeout_ms);
 
     SDL_Window* sdl() const { return window_; }
     const std::string& video_driver() const { return driver_; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/text.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/window.hpp"
 
@@ -35,8 +36,20 @@ void WindowEvents::open_devices() {
 void WindowEvents::pause(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (paused) input_.release_devices();  // no key stays held while we are away
+    input_.set_focus(!paused);  // no key stays held while we are away
     engine_.application_pause(paused);
+}
+
+void WindowEvents::follow_mouse_capture() {
+    const bool want = input_.mouse_captured() && !paused_ && !minimised_;
+    if (want == relative_mouse_) return;
+    if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) == 0 || !want) {
+        relative_mouse_ = want;
+    } else if (!mouse_refused_) {
+        // Some remote desktops refuse: the cursor then stays free, and motion still flies.
+        mouse_refused_ = true;
+        engine_.log().info(cat("window: the mouse cannot be held (", SDL_GetError(), ")"));
+    }
 }
 
 int WindowEvents::pointer_for_finger(long long finger, bool create) {
@@ -70,6 +83,7 @@ bool WindowEvents::pump() {
                         closed_ = true;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:  // unmapped, where no window manager minimises
                         minimised_ = true;
                         pause(true);
                         break;
@@ -181,6 +195,7 @@ bool WindowEvents::pump() {
                 break;
         }
     }
+    follow_mouse_capture();
     if (closed_) engine_.quit();
     return !closed_;
 }

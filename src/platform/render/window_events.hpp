@@ -1,7 +1,8 @@
 #pragma once
 // Turns SDL's events into the game's: keys, mouse, touches, gamepads and the accelerometer
 // into Input (by SDL's names, which Input maps to axes and buttons), focus and minimising
-// into application pause and resume, F11 into fullscreen, closing into quitting.
+// into application pause and resume, F11 into fullscreen, closing into quitting. The mouse
+// is held in relative mode while the game asks for it (Input::capture_mouse).
 #include <array>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@ class WindowEvents {
 
   private:
     void pause(bool paused);
+    // The game's wish to hold the mouse, granted only while the window has the player.
+    void follow_mouse_capture();
     int pointer_for_finger(long long finger, bool create);
     void open_devices();
 
@@ -40,6 +43,8 @@ class WindowEvents {
     bool minimised_ = false;
     bool closed_ = false;
     bool exposed_ = false;
+    bool relative_mouse_ = false;
+    bool mouse_refused_ = false;           // said once in the log
     std::array<long long, 10> fingers_{};  // pointer id - 1 -> SDL finger id, 0 when free
     std::vector<void*> controllers_;
     std::vector<void*> sensors_;

@@ -71,6 +71,14 @@ Component* UiSystem::handler_at(Vec2 position) const {
     return nullptr;
 }
 
+GameObject* UiSystem::top_at(Vec2 position) const {
+    for (std::size_t i = hits_.size(); i-- > 0;) {
+        GameObject* o = hits_[i].object.get();
+        if (o && o->active_in_hierarchy() && contains(hits_[i].screen, position)) return o;
+    }
+    return nullptr;
+}
+
 void UiSystem::release(std::size_t index, Vec2 position) {
     Press press = presses_[index];
     presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(index));

@@ -51,6 +51,10 @@ class UiSystem : public EngineSystem {
     void begin_frame() override;
     void render() override;
 
+    // The topmost element that catches pointers at `position` (pixels) this frame, or null:
+    // what a press there would land on, handler or not.
+    GameObject* top_at(Vec2 position) const;
+
   private:
     class HitVisitor;
     class DrawVisitor;

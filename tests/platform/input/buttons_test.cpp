@@ -74,6 +74,7 @@ TEST(InputButtons, DevicesReachTheNamedButtonsAndTheBackKey) {
         {"a script", [](Input& in, bool d) { in.set_button("Fire2", d); }, true, false},
         {"Escape", [](Input& in, bool d) { in.set_key("Escape", d); }, false, true},
         {"gamepad B", [](Input& in, bool d) { in.set_gamepad_button("b", d); }, false, true},
+        {"gamepad Back", [](Input& in, bool d) { in.set_gamepad_button("back", d); }, false, true},
         {"the Android back key", [](Input& in, bool d) { in.set_key("AC Back", d); }, false, true},
         {"left mouse button", [](Input& in, bool d) { in.set_mouse_button(0, d); }, false, false},
     };

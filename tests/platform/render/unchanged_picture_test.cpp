@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 
 #include "platform/render/camera.hpp"
 #include "platform/render/render_settings.hpp"
@@ -88,16 +89,71 @@ TEST_F(UnchangedPictureTest, AnIdleMenuIsHeldAndEveryChangeToItIsDrawn) {
         EXPECT_TRUE(held()) << c.what << ", then nothing";
     }
 
-    // Held for a while, then drawn again now and then all the same.
+    // Held for a while, then drawn again now and then all the same: once in 10 s.
     int drawn = 0;
-    for (int i = 0; i < 100; ++i) drawn += held() ? 0 : 1;
+    for (int i = 0; i < 25 * 50; ++i) drawn += held() ? 0 : 1;
     EXPECT_GE(drawn, 2);
-    EXPECT_LE(drawn, 10);
+    EXPECT_LE(drawn, 3);
 
     // A screenshot asked for is drawn.
     Picture p = redraw();
     EXPECT_EQ(p.width, kWidth);
     EXPECT_TRUE(near_colour(p.at(10, 8), {0, 255, 0}, 2));
+}
+
+// Quads under an opaque one are left out of the draw; everything that shows is still drawn:
+// what a see-through quad lets through, what sticks out of a cover, what is drawn over it,
+// and the quads under a stack of dim backdrops that still lets them be seen.
+TEST_F(UnchangedPictureTest, OnlyQuadsThatCannotBeSeenAreLeftOut) {
+    ASSERT_TRUE(world().load(kMenuOnly));
+    UiImage clear_hole = image;  // an image with a see-through pixel covers nothing
+    clear_hole.id = 7;
+    clear_hole.rgba[3] = 0;
+    ui.clear();
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1};
+    ui.add_quad({0, 0, 40, 40}, {0, 0, 1, 1}, red, nullptr);    // hidden
+    ui.add_quad({50, 0, 40, 40}, {0, 0, 1, 1}, red, nullptr);   // through the half
+    ui.add_quad({100, 0, 50, 40}, {0, 0, 1, 1}, red, nullptr);  // sticks out
+    ui.add_quad({0, 60, 40, 40}, {0, 0, 1, 1}, red, nullptr);   // under dim backdrops
+    ui.add_quad({50, 60, 40, 40}, {0, 0, 1, 1}, red, nullptr);  // under the holed image
+    ui.add_quad({0, 0, 45, 45}, {0, 0, 1, 1}, blue, &image);    // opaque image
+    ui.add_quad({50, 0, 40, 40}, {0, 0, 1, 1}, {0, 0, 1, 0.5f}, nullptr);
+    ui.add_quad({100, 0, 40, 40}, {0, 0, 1, 1}, blue, nullptr);
+    ui.add_quad({0, 60, 40, 40}, {0, 0, 1, 1}, {0, 0, 1, 0.8f}, nullptr);
+    ui.add_quad({0, 60, 40, 40}, {0, 0, 1, 1}, {0, 0, 1, 0.8f}, nullptr);
+    ui.add_quad({50, 60, 40, 40}, {0, 0, 1, 1}, blue, &clear_hole);
+    ui.add_quad({10, 10, 10, 10}, {0, 0, 1, 1}, green, nullptr);  // over a cover
+    Picture p = redraw();
+    EXPECT_TRUE(near_colour(p.at(30, 30), {0, 0, 255}, 2));
+    EXPECT_TRUE(near_colour(p.at(15, 15), {0, 255, 0}, 2));
+    EXPECT_TRUE(near_colour(p.at(70, 20), {128, 0, 128}, 4));
+    EXPECT_TRUE(near_colour(p.at(145, 20), {255, 0, 0}, 2));
+    EXPECT_TRUE(near_colour(p.at(120, 20), {0, 0, 255}, 2));
+    EXPECT_TRUE(near_colour(p.at(20, 80), {10, 0, 245}, 4));  // 4 % of the red still shows
+    // The holed image's see-through pixel is in its top left quarter: red shows there.
+    EXPECT_TRUE(near_colour(p.at(55, 65), {255, 0, 0}, 2));
+    EXPECT_TRUE(near_colour(p.at(85, 95), {0, 0, 255}, 2));
+}
+
+// A menu frame draws again only the part that changed, over what it drew before: the
+// changed quad's old and new places come out right and the rest stays.
+TEST_F(UnchangedPictureTest, AChangedPartIsDrawnOverTheRestOfTheMenu) {
+    ASSERT_TRUE(world().load(kMenuOnly));
+    ui.clear();
+    ui.add_quad({0, 0, 160, 120}, {0, 0, 1, 1}, {0, 0, 1, 1}, nullptr);  // backdrop
+    ui.add_quad({10, 10, 20, 20}, {0, 0, 1, 1}, {1, 0, 0, 1}, nullptr);
+    ui.add_quad({100, 60, 20, 20}, {0, 0, 1, 1}, {0, 1, 0, 1}, nullptr);
+    EXPECT_FALSE(held());
+    for (UiVertex& v : std::span(ui.vertices).subspan(4, 4)) {
+        v.x += 30;  // moved to the right, and yellow
+        v.g = 255;
+    }
+    EXPECT_FALSE(held());
+    Picture p = redraw();
+    EXPECT_TRUE(near_colour(p.at(15, 15), {0, 0, 255}, 2)) << "the old place";
+    EXPECT_TRUE(near_colour(p.at(45, 15), {255, 255, 0}, 2)) << "the new place";
+    EXPECT_TRUE(near_colour(p.at(110, 70), {0, 255, 0}, 2)) << "untouched";
+    EXPECT_TRUE(near_colour(p.at(150, 110), {0, 0, 255}, 2));
 }
 
 TEST_F(UnchangedPictureTest, AWorldBehindTheMenuIsDrawnEveryFrame) {
