@@ -27,6 +27,7 @@
 
 #include "app/host.hpp"
 #include "platform/render/display.hpp"
+#include "platform/store/preferences.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -80,7 +81,10 @@ const char* const kScenes[] = {"Town_Highway", "Village_Highway", "Desert_Highwa
 
 void BM_RenderedHighway(benchmark::State& state) {
     const char* scene = kScenes[state.range(0)];
-    state.SetLabel(scene);
+    // The player's quality level: 1 medium, 2 high (full resolution; high adds the sun's
+    // shadow map).
+    const int quality = static_cast<int>(state.range(1));
+    state.SetLabel(std::string(scene) + (quality == 2 ? " high" : quality == 1 ? " medium" : " low"));
     for (auto _ : state) {
         const double at_start = resident_mb();
         vw::WindowOptions wo;
@@ -110,6 +114,7 @@ void BM_RenderedHighway(benchmark::State& state) {
         display->renderer().set_ui(&host.ui().draw_list());
         const double with_display = resident_mb();
         heap_note("renderer");
+        engine.prefs().set_int("GraphicsQuality", quality);
         if (!engine.load_scene(scene)) {
             state.SkipWithError("the scene did not load");
             return;
@@ -174,9 +179,9 @@ void BM_RenderedHighway(benchmark::State& state) {
     }
 }
 // One run per map: a process's peak memory is that of its largest map so far, so run a
-// single map (--benchmark_filter=BM_RenderedHighway/3) for its own peak.
+// single map (--benchmark_filter=BM_RenderedHighway/3/1) for its own peak.
 BENCHMARK(BM_RenderedHighway)
-    ->DenseRange(0, std::size(kScenes) - 1)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kScenes) - 1, 1), {1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

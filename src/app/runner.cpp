@@ -23,6 +23,7 @@
 #include "platform/core/text.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/render/display.hpp"
+#include "platform/render/model_check.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/services_config.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -139,13 +140,14 @@ int check_data(const Options& o) {
     std::string why;
     if (fs::exists(services, ec) && !load_services_config(services, config, why))
         errors.push_back(why);
+    for (std::string& e : check_model_assets(ho.data_dir)) errors.push_back(std::move(e));
     for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!errors.empty()) {
         std::fprintf(stderr, "check-data: %zu error(s) in %s\n", errors.size(),
                      ho.data_dir.c_str());
         return 1;
     }
-    std::printf("check-data: every scene and template in %s loads\n", ho.data_dir.c_str());
+    std::printf("check-data: every scene, template and model in %s loads\n", ho.data_dir.c_str());
     return 0;
 }
 

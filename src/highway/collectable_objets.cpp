@@ -4,6 +4,7 @@
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/model_renderer.hpp"
 
 namespace vw {
 
@@ -18,6 +19,7 @@ VW_COMPONENT(CollectableObjets) {
     t.field("fiveHundredDollarsName", &C::fiveHundredDollarsName);
     t.field("collectableObjects", &C::collectableObjects);
     t.field("collectableRenderers", &C::collectableRenderers);
+    t.field("collectableModels", &C::collectableModels);
     t.field("batteries", &C::batteries);
     t.field("fiftyDollars", &C::fiftyDollars);
     t.field("twentyFiveDollars", &C::twentyFiveDollars);
@@ -52,10 +54,13 @@ void CollectableObjets::InitializeObjects() {
     sort_kind(fiveHundredDollarsName, fiveHundredDollars, "FiveHundredCoins");
     for (const Ref<GameObject>& child : collectableObjects) {
         MeshRenderer* renderer = child ? child->get_component<MeshRenderer>() : nullptr;
-        if (!renderer && child)
-            engine().log().error(cat(child->path(), ": a pick-up without a MeshRenderer"));
+        ModelRenderer* model = child ? child->get_component<ModelRenderer>() : nullptr;
+        if (!renderer && !model && child)
+            engine().log().error(
+                cat(child->path(), ": a pick-up without a MeshRenderer or ModelRenderer"));
         // Kept even when null, so that renderer i still belongs to child i.
         collectableRenderers.emplace_back(renderer);
+        collectableModels.emplace_back(model);
     }
 }
 
@@ -75,14 +80,12 @@ void CollectableObjets::animate_tick() {
     for (std::size_t i = 0; i < collectableObjects.size(); ++i) {
         GameObject* child = collectableObjects[i].get();
         if (!child || !child->active_in_hierarchy()) continue;
-        MeshRenderer* renderer = collectableRenderers[i].get();
+        Component* drawn[2] = {collectableRenderers[i].get(), collectableModels[i].get()};
         distance = vw::distance(child->transform().position(), p);
-        if (distance < kShowWithin) {
-            if (renderer && !renderer->enabled()) renderer->set_enabled(true);
-            child->transform().rotate({0, turn, 0});
-        } else if (renderer && renderer->enabled()) {
-            renderer->set_enabled(false);
-        }
+        const bool show = distance < kShowWithin;
+        for (Component* renderer : drawn)
+            if (renderer && renderer->enabled() != show) renderer->set_enabled(show);
+        if (show) child->transform().rotate({0, turn, 0});
     }
 }
 

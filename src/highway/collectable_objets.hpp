@@ -11,6 +11,7 @@
 namespace vw {
 
 class MeshRenderer;
+class ModelRenderer;
 
 class CollectableObjets : public Component {
   public:
@@ -27,6 +28,7 @@ class CollectableObjets : public Component {
     std::string fiveHundredDollarsName = "500 Coins Name";
     std::vector<Ref<GameObject>> collectableObjects;      // every direct child, in order
     std::vector<Ref<MeshRenderer>> collectableRenderers;  // same index as the children
+    std::vector<Ref<ModelRenderer>> collectableModels;    // same index; for pick-ups drawn by model
     std::vector<Ref<GameObject>> batteries;
     std::vector<Ref<GameObject>> fiftyDollars;
     std::vector<Ref<GameObject>> twentyFiveDollars;

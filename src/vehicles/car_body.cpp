@@ -14,6 +14,7 @@
 #include "platform/physics/wheel_collider.hpp"
 #include "platform/render/light.hpp"
 #include "vehicles/car_controller.hpp"
+#include "vehicles/lamp_glow.hpp"
 #include "vehicles/wheel_visual.hpp"
 
 namespace vw {
@@ -48,6 +49,12 @@ void CarController::lights() {
         if (!l) continue;
         l->intensity = reversing ? b : lerp(l->intensity, 0.0f, fade);
     }
+    // The model's lamp glass with them: tail lamps always a little lit, head lamps fully at
+    // night and dim by day.
+    GameObject& car = game_object();
+    set_lamp_glow(car, ModelLamp::brakelight, glow_of(brakeLights, nightMode ? 1.0f : 3.0f, 0.3f));
+    set_lamp_glow(car, ModelLamp::headlight, nightMode ? 1.0f : 0.3f);
+    set_lamp_glow(car, ModelLamp::reverselight, glow_of(reverseLights, 1.0f, 0.0f));
 }
 
 void CarController::roll_over_reset() {

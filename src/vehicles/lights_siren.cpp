@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/render/light.hpp"
+#include "vehicles/lamp_glow.hpp"
 
 namespace vw {
 
@@ -38,6 +39,9 @@ std::int64_t ticks(double t, double per_second) {
 
 void LightsSiren::update() {
     step(engine().time().time(), engine().time().delta_time());
+    // The light bar's glass on the model with its two groups.
+    set_lamp_glow(game_object(), ModelLamp::siren_red, glow_of(lightGroup1, kBright, 0.15f));
+    set_lamp_glow(game_object(), ModelLamp::siren_blue, glow_of(lightGroup2, kBright, 0.15f));
 }
 
 void LightsSiren::step(double t, float dt) {

@@ -365,8 +365,21 @@ TEST_F(Voltway, CheckDataNamesTheFileObjectAndField) {
         {"name": "Bar", "components": [{"type": "Slider", "value": "high"}]}]}]})");
     write_text(at("data/resources/UI/Bad.json"),
                R"({"name": "Bad", "components": [{"type": "Sparkle"}]})");
+    // Models: a damaged file, and a good one without the node asked for.
+    const fs::path models = kRepo / "fuzz" / "corpus" / "model_file";
+    fs::create_directories(at("data/models"));
+    fs::copy_file(models / "truncated.glb", at("data/models/broken.glb"));
+    fs::copy_file(models / "vehicle.glb", at("data/models/car.glb"));
+    write_text(at("data/scenes/Cars.json"), R"({"objects": [
+        {"name": "Wreck", "components": [{"type": "ModelRenderer", "model": {"asset": "models/broken.glb"}}]},
+        {"name": "Car", "components": [{"type": "ModelRenderer", "model": {"asset": "models/car"}, "node": "Body"}],
+         "children": [{"name": "Rotor", "components": [{"type": "ModelRenderer", "node": "Rotor_Main"}]}]}]})");
     Result r = run({"--check-data", "--data", at("data").string()});
     EXPECT_EQ(r.status, 1);
+    EXPECT_MENTIONS(r.err, "Cars.json: /Wreck/ModelRenderer: ");
+    EXPECT_MENTIONS(r.err, "broken.glb: says it is");
+    EXPECT_MENTIONS(r.err, "Cars.json: /Car/Rotor/ModelRenderer: ");
+    EXPECT_MENTIONS(r.err, "car.glb has no node \"Rotor_Main\"");
     EXPECT_MENTIONS(r.err, "Broken.json: /Menu/Bar/Slider.value");
     EXPECT_MENTIONS(r.err, "Bad.json");
     EXPECT_MENTIONS(r.err, "Sparkle");

@@ -95,7 +95,9 @@ TEST(MapEdges, TheDesertRoadHasBarriersAndNoDuneReachesOverThem) {
             EXPECT_FALSE(c->is_trigger);
             EXPECT_GT(c->size.z, 60) << path << ": gaps between segments";
         }
-    // The generated scenery: every dune's near foot stays behind the barriers.
+    // The generated scenery: every dune's near foot stays behind the barriers. Dunes are the
+    // dune model (24 m across, 40 m long before their scale), turned up to 25 degrees off
+    // the road's line.
     std::ifstream in("data/scenes/Desert_Highway.json");
     const nlohmann::json scene = nlohmann::json::parse(in);
     int dunes = 0;
@@ -103,16 +105,21 @@ TEST(MapEdges, TheDesertRoadHasBarriersAndNoDuneReachesOverThem) {
         if (o.value("name", "") != "Road") continue;
         for (const auto& segment : o["children"])
             for (const auto& child : segment["children"]) {
-                if (child.value("name", "") != "Scenery") continue;
-                for (const auto& part : child["components"][0]["parts"]) {
-                    if (part["shape"] != "sphere") continue;
+                if (child.value("name", "") != "Props") continue;
+                for (const auto& prop : child["children"]) {
+                    if (prop.value("name", "") != "Dune") continue;
                     ++dunes;
-                    const float x = part["position"][0], half = float(part["size"][0]) / 2;
+                    const auto& t = prop["transform"];
+                    const float x = t["position"][0];
+                    const float s = t.contains("scale") ? float(t["scale"][0]) : 1.0f;
+                    const float yaw = t.contains("rotation") ? float(t["rotation"][1]) : 0.0f;
+                    const float turn = std::abs(yaw) * 3.14159265f / 180;
+                    const float half = s * (12 * std::cos(turn) + 20 * std::sin(turn));
                     EXPECT_GT(std::abs(x) - half, 5.2f) << "a dune at x " << x;
                 }
             }
     }
-    EXPECT_EQ(dunes, 4 * 8);
+    EXPECT_EQ(dunes, 4 * 6);
 }
 
 }  // namespace

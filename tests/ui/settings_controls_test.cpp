@@ -117,12 +117,13 @@ TEST(QualityButtons, StoreTheLevelShowItAndCapWhatTheRendererDraws) {
         QualityLevel level;
         float render_scale, draw_distance;
         int max_lights;
+        ShadowQuality shadows;
     };
     const Row rows[] = {
-        {"", -1, QualityLevel::high, 1.0f, 600, 64},  // the scene's own look
-        {"Low", 0, QualityLevel::low, 0.6f, 220, 6},
-        {"Medium", 1, QualityLevel::medium, 0.8f, 450, 20},
-        {"High", 2, QualityLevel::high, 1.0f, 600, 64},
+        {"", -1, QualityLevel::high, 1.0f, 600, 64, ShadowQuality::map},  // the scene's own look
+        {"Low", 0, QualityLevel::low, 0.5f, 220, 6, ShadowQuality::blob},
+        {"Medium", 1, QualityLevel::medium, 1.0f, 450, 20, ShadowQuality::blob},
+        {"High", 2, QualityLevel::high, 1.0f, 600, 64, ShadowQuality::map},
     };
     const char* buttons[] = {"Low", "Medium", "High"};
     for (const Row& r : rows) {
@@ -154,6 +155,10 @@ TEST(QualityButtons, StoreTheLevelShowItAndCapWhatTheRendererDraws) {
         EXPECT_FLOAT_EQ(look.render_scale, r.render_scale);
         EXPECT_FLOAT_EQ(look.draw_distance, r.draw_distance);
         EXPECT_EQ(look.max_lights, r.max_lights);
+        EXPECT_EQ(look.shadows, r.shadows);
+        // On a software rasteriser too: low is half the window, medium and high all of it.
+        const SceneLook soft = SceneLook::of(&w.component<RenderSettings>("Look"), &quality, true);
+        EXPECT_FLOAT_EQ(soft.render_scale, r.render_scale);
     }
 }
 

@@ -57,10 +57,8 @@ def wheels():
             "suspension_spring": {"spring": 35000, "damper": 3500, "target_position": 0.5}}]))
         nodes.append(obj(f"{key} Wheel", (x, WHEEL_Y - TRAVEL, z), [
             {"type": "WheelVisual", "wheel": ref(f"{key} Wheel Collider"), "camber": 2},
-            mesh([part("cylinder", (RADIUS * 2, 0.24, RADIUS * 2), (0, 0, 0), "#161616",
-                       rotation=(0, 0, 90)),
-                  part("cylinder", (RADIUS * 1.1, 0.26, RADIUS * 1.1), (0, 0, 0), "#9aa0a6",
-                       rotation=(0, 0, 90))])]))
+            # The car's own file: the body's renderer names it.
+            {"type": "ModelRenderer", "node": f"Wheel_{key}"}]))
     return nodes
 
 
@@ -84,13 +82,8 @@ def name_plate(colour):
 
 
 def ai_car(name, colour, trim, torque, drive):
-    body = [part("box", (1.8, 0.6, 4.2), (0, -0.1, 0), colour),
-            part("box", (1.62, 0.48, 2.1), (0, 0.44, -0.34), trim),
-            part("box", (1.9, 0.25, 0.3), (0, -0.15, 2.15), "#303030"),  # push bar
-            part("box", (0.34, 0.14, 0.04), (-0.6, 0.02, 2.1), "#ffffff", emission="#fff5d8"),
-            part("box", (0.34, 0.14, 0.04), (0.6, 0.02, 2.1), "#ffffff", emission="#fff5d8"),
-            part("box", (0.34, 0.14, 0.04), (-0.6, 0.02, -2.1), "#ff2020", emission="#a00000"),
-            part("box", (0.34, 0.14, 0.04), (0.6, 0.02, -2.1), "#ff2020", emission="#a00000")]
+    # The car's model (tools/art), push bar and lamps included.
+    body = {"type": "ModelRenderer", "model": {"asset": f"models/arena/{name}.glb"}, "node": "Body"}
     controller = {
         "type": "AICarController", "AIName": name, "_wheelTypeChoise": drive,
         "engineTorque": torque, "brakeTorque": 1500, "engineTorqueCurve": torque_curves(),
@@ -109,8 +102,10 @@ def ai_car(name, colour, trim, torque, drive):
     return {"name": name, "layer": "Vehicle", "components": [
         {"type": "Rigidbody", "mass": 1200, "angular_drag": 0.05},
         box_collider((1.8, 0.6, 4.2), (0, -0.05, 0)),
-        mesh(body), controller],
-        "children": [obj("COM", (0, -0.3, 0.05))] + wheels() + [tag]}
+        body, controller],
+        "children": [obj("COM", (0, -0.3, 0.05))] + wheels() + [tag, obj(
+            "Blob Shadow", (0, WHEEL_Y - TRAVEL * 0.5 - RADIUS + 0.04, 0),
+            [{"type": "BlobShadow", "size": [2.2, 4.6]}])]}
 
 
 # ---- the arena ---------------------------------------------------------------------------------
@@ -235,8 +230,7 @@ def prize():
     box = obj("Magic Box", (0, 1.0, 0), [
         box_collider((2.2, 2.2, 2.2), trigger=True),
         {"type": "MagicBox", "platform": ref("Prize Platform")},
-        mesh([part("box", (1.4, 1.4, 1.4), (0, 0, 0), "#e040fb", emission="#7a1a90"),
-              part("box", (1.5, 0.2, 1.5), (0, 0.3, 0), "#f2c311", emission="#806010")])],
+        {"type": "ModelRenderer", "model": {"asset": "models/pickups/PrizeBox.glb"}}],
         tag="MagicBox")
     return obj("Prize Platform", (0, 14, 0), [
         {"type": "Animator", "bools": [{"name": "PlatformEngaged", "value": 0}],

@@ -53,39 +53,22 @@ def node(name, position, components=None, children=None, active=True, rotation=N
     return n
 
 
-def body_mesh(colour, trim, scale):
-    w, h, l = (BODY[0] * scale[0], BODY[1] * scale[1], BODY[2] * scale[2])
-    return {"type": "MeshRenderer", "parts": [
-        part("box", (w, h, l * 0.75), (0, h / 2, -l * 0.05), colour),
-        # The nose: a glazed front and a rounded chin.
-        part("box", (w * 0.9, h * 0.7, l * 0.22), (0, h * 0.55, l * 0.4), "#9fc4dc", emission="#1a2a38"),
-        part("sphere", (w * 0.95, h * 0.8, l * 0.3), (0, h * 0.4, l * 0.36), colour),
-        part("box", (w * 1.02, 0.12, l * 0.6), (0, h * 0.25, -l * 0.05), trim),
-        # Tail boom and fin.
-        part("box", (0.3, 0.35, 3.0), (0, h * 0.7, -l / 2 - 1.2), colour),
-        part("box", (0.06, 1.0, 0.5), (0, h * 0.7 + 0.45, TAIL_Z - 0.1), trim),
-        # The mast under the main rotor, and the struts down to the sledge.
-        part("cylinder", (0.2, 0.55, 0.2), (0, h + 0.27, 0), "#303030"),
-        part("box", (0.08, 0.35, 0.08), (-SKID_X, -0.12, SKID_Z * 0.6), "#303030"),
-        part("box", (0.08, 0.35, 0.08), (SKID_X, -0.12, SKID_Z * 0.6), "#303030"),
-        part("box", (0.08, 0.35, 0.08), (-SKID_X, -0.12, -SKID_Z * 0.6), "#303030"),
-        part("box", (0.08, 0.35, 0.08), (SKID_X, -0.12, -SKID_Z * 0.6), "#303030"),
-    ]}
+def body_model(name):
+    """The helicopter's model (tools/art): cabin, boom, mast and struts are its node "Body"."""
+    return {"type": "ModelRenderer", "model": {"asset": f"models/vehicles/{name}.glb"}, "node": "Body"}
 
 
 def rotors():
     blade = "#1c1c1c"
     disc = {"material": {"color": [0.15, 0.15, 0.15, 0.35], "unlit": True}}
     return [
-        node("Main Rotor", (0, ROTOR_Y, 0), [{"type": "MeshRenderer", "parts": [
-            part("box", (8.0, 0.04, 0.26), (0, 0, 0), blade),
-            part("box", (0.26, 0.04, 8.0), (0, 0, 0), blade)]}]),
+        # The blades are the model's (the body's file); the blurred discs stay see-through
+        # meshes, shown while the rotors spin fast.
+        node("Main Rotor", (0, ROTOR_Y, 0), [{"type": "ModelRenderer", "node": "Rotor_Main"}]),
         node("Main Rotor Blur", (0, ROTOR_Y, 0), [dict({"type": "MeshRenderer", "parts": [
             part("cylinder", (8.0, 0.02, 8.0), (0, 0, 0), "#262626"),
             part("box", (7.6, 0.03, 0.1), (0, 0.01, 0), "#101010")]}, **disc)], active=False),
-        node("Tail Rotor", (0.22, BODY[1] * 0.7 + 0.2, TAIL_Z), [{"type": "MeshRenderer", "parts": [
-            part("box", (0.04, 1.3, 0.14), (0, 0, 0), blade),
-            part("box", (0.04, 0.14, 1.3), (0, 0, 0), blade)]}]),
+        node("Tail Rotor", (0.22, BODY[1] * 0.7 + 0.2, TAIL_Z), [{"type": "ModelRenderer", "node": "Rotor_Tail"}]),
         node("Tail Rotor Blur", (0.22, BODY[1] * 0.7 + 0.2, TAIL_Z), [dict({"type": "MeshRenderer", "parts": [
             part("cylinder", (1.3, 0.02, 1.3), (0, 0, 0), "#262626", rotation=[0, 0, 90])]}, **disc)],
             active=False),
@@ -105,15 +88,8 @@ def sledge_wheels():
 def sledge():
     # Placed by ChopperSledge at the front-left wheel's resting point: the skids' undersides
     # are one wheel radius below it.
-    y = -WHEEL_RADIUS + 0.04
-    tube = "#2a2a2a"
-    return node("Sledge", (-SKID_X, WHEEL_Y - TRAVEL, SKID_Z), [{"type": "MeshRenderer", "parts": [
-        part("box", (0.09, 0.08, SKID_Z * 2 + 0.9), (0, y, -SKID_Z), tube),
-        part("box", (0.09, 0.08, SKID_Z * 2 + 0.9), (2 * SKID_X, y, -SKID_Z), tube),
-        part("box", (0.09, 0.12, 0.3), (0, y + 0.05, 0.55), tube, rotation=[-30, 0, 0]),
-        part("box", (0.09, 0.12, 0.3), (2 * SKID_X, y + 0.05, 0.55), tube, rotation=[-30, 0, 0]),
-        part("box", (2 * SKID_X, 0.06, 0.06), (SKID_X, y + 0.12, -SKID_Z * 0.4), tube),
-        part("box", (2 * SKID_X, 0.06, 0.06), (SKID_X, y + 0.12, -SKID_Z * 1.6), tube)]}])
+    # The model's node "Sledge" has its origin there too.
+    return node("Sledge", (-SKID_X, WHEEL_Y - TRAVEL, SKID_Z), [{"type": "ModelRenderer", "node": "Sledge"}])
 
 
 def landing_lights(w, l):
@@ -152,7 +128,7 @@ def template(name, colour, trim, scale, camera):
         {"type": "Rigidbody", "mass": MASS * scale[0] * scale[2], "drag": DRAG,
          "angular_drag": ANGULAR_DRAG},
         {"type": "BoxCollider", "center": [0, round(h / 2, 3), 0], "size": [round(w, 3), round(h, 3), round(l * 0.85, 3)]},
-        body_mesh(colour, trim, scale),
+        body_model(name),
         controller(),
         {"type": "ChopperSledge", "col": {"ref": "Sledge Wheels/FL"}, "sledge": {"ref": "Sledge"}},
         {"type": "VehicleCameraConfig", "distance": camera[0], "height": camera[1], "reverseCam": camera[2]},

@@ -209,15 +209,9 @@ def collectables(rng, name, z0, count):
 def oil_patch(name, position):
     return obj(name, position, [
         box_collider((2.2, 0.6, 4.5), (0, 0.35, 0), trigger=True),
-        # A spill of flat, overlapping pools with a sheen, not a box: a dark rectangle on
+        # A spill of flat pools with a sheen (the oil model), not a box: a dark rectangle on
         # the road read as a car drawn black.
-        mesh([part("cylinder", (2.0, 0.01, 3.6), (0, 0.008, 0), "#17131c"),
-              part("cylinder", (1.5, 0.01, 2.2), (0.35, 0.011, 1.1), "#1d1826"),
-              part("cylinder", (1.2, 0.01, 1.7), (-0.4, 0.011, -1.2), "#1a1622"),
-              part("cylinder", (0.55, 0.01, 1.1), (0.25, 0.014, 0.7), "#4a4068",
-                   emission="#151022"),
-              part("cylinder", (0.35, 0.01, 0.6), (-0.3, 0.014, -0.9), "#3c5a6a",
-                   emission="#0c1418")]),
+        {"type": "ModelRenderer", "model": {"asset": "models/pickups/Oil.glb"}},
         {"type": "Oil", "targetSlip": 0.25}])
 
 

@@ -43,11 +43,24 @@ def steering(pos_keys, pos_tilt):
                     **on("tilt", "enabledTexture")}, "TILT"),
     ]
 
+# What each quality level changes (RenderQuality's lists), under its button.
+QUALITY_NOTES = {
+    "Low": ["HALF RESOLUTION", "BLOB SHADOWS", "NEAR VIEW, 6 LAMPS"],
+    "Medium": ["FULL RESOLUTION", "BLOB SHADOWS", "FAR VIEW, 20 LAMPS"],
+    "High": ["FULL RESOLUTION", "SUN SHADOWS", "FULL VIEW, ALL LAMPS"],
+}
+
+def quality_button(name, x, y, picture, kind, label):
+    b = icon_button(name, (x, y), picture, {"type": kind, **on(picture)}, label)
+    for i, line in enumerate(QUALITY_NOTES[name]):
+        b["children"].append(text(f"Note {i + 1}", (0, -ICON / 2 - 40 - 13 * i), (150, 16), line, 13, "#90a4ae"))
+    return b
+
 def graphics_buttons(y_top, y_bottom):
     return [
-        icon_button("Low", (-130, y_top), "quality_low", {"type": "GraphicsLow", **on("quality_low")}, "LOW"),
-        icon_button("Medium", (0, y_top), "quality_medium", {"type": "GraphicsMedium", **on("quality_medium")}, "MEDIUM"),
-        icon_button("High", (130, y_top), "quality_high", {"type": "GraphicsHigh", **on("quality_high")}, "HIGH"),
+        quality_button("Low", -130, y_top, "quality_low", "GraphicsLow", "LOW"),
+        quality_button("Medium", 0, y_top, "quality_medium", "GraphicsMedium", "MEDIUM"),
+        quality_button("High", 130, y_top, "quality_high", "GraphicsHigh", "HIGH"),
         icon_button("LensFlares", (-65, y_bottom), "flares", {"type": "GraphicsLensFlares", **on("flares")}, "LENS FLARES"),
         icon_button("FPS", (65, y_bottom), "fps", {"type": "FPSDisplayToggle", **on("fps")}, "SHOW FPS"),
     ]
@@ -62,7 +75,7 @@ def write(path, obj):
 options = panel("OptionsMenu", "OPTIONS", [text("Steering", (0, 60), (400, 30), "STEERING", 22, "#cfd8dc")]
                 + steering((-80, -25), (80, -25)), size=(520, 320))
 write("UI/OptionsMenu.json", options)
-write("UI/GraphicsMenu.json", panel("GraphicsMenu", "GRAPHICS", graphics_buttons(70, -100)))
+write("UI/GraphicsMenu.json", panel("GraphicsMenu", "GRAPHICS", graphics_buttons(90, -130), size=(520, 460)))
 
 write("Audio/Soundtracks.json", {"name": "Soundtracks", "components": [
     {"type": "AudioSource", "play_on_awake": False, "loop": False, "volume": 0.45},

@@ -1,6 +1,6 @@
 """Traffic vehicle templates (data/resources/Traffic/) and the pooled pick-up templates
 (data/resources/Pickups/)."""
-from common import box_collider, mesh, obj, part, ref, write
+from common import box_collider, obj, ref, write
 
 WHEEL_RADIUS = 0.33
 TRAVEL = 0.2
@@ -49,26 +49,9 @@ def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
     wheel_y = -0.3
     origin_y = -wheel_y + WHEEL_RADIUS + GROUND_GAP  # height of the origin above the road
     clearance = 0.25 - origin_y  # body bottom, local
-    parts = [part("box", (width, body_h, length), (0, clearance + body_h / 2, 0), colour)]
-    cab_h, cab_l, cab_z = cabin
-    glass = "#9fb3c8"
-    if cab_h > 0:
-        parts.append(part("box", (width - 0.15, cab_h, cab_l),
-                          (0, clearance + body_h + cab_h / 2, cab_z), glass))
-    else:
-        # Vans and buses: a band of windows along the sides.
-        parts.append(part("box", (width + 0.02, 0.5, length - 1.0),
-                          (0, clearance + body_h - 0.45, -0.3), glass))
+    cab_h = cabin[0]
     top = clearance + body_h + max(cab_h, 0)
-    for (x, z) in wheel_positions(length, track_width, axles):
-        parts.append(part("cylinder", (0.66, 0.26, 0.66), (x, wheel_y, z), "#161616",
-                          rotation=(0, 0, 90)))
     lamp_y = clearance + min(0.45, body_h * 0.5)
-    for sx in (-1, 1):
-        parts.append(part("box", (0.34, 0.14, 0.04), (sx * (width / 2 - 0.3), lamp_y, length / 2),
-                          "#ffffff", emission="#fff5d8"))
-        parts.append(part("box", (0.34, 0.14, 0.04), (sx * (width / 2 - 0.3), lamp_y, -length / 2),
-                          "#ff2020", emission="#a00000"))
     children = [obj("CoM", (0, -0.2, 0))]
     for i, (x, z) in enumerate(wheel_positions(length, track_width, axles)):
         children.append(obj(f"Wheel {i}", (x, wheel_y, z), [{
@@ -88,6 +71,9 @@ def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
                                 (sx * (width / 2 + 0.02), lamp_y, sz * (length / 2 - 0.15)),
                                 [{"type": "Light", "color": "#ffa000", "range": 3,
                                   "intensity": 0}]))
+    # Where the quality level draws no real shadows: a dark patch on the road under it.
+    children.append(obj("Blob Shadow", (0, wheel_y - WHEEL_RADIUS + 0.03, 0), [
+        {"type": "BlobShadow", "size": [round(width + 0.4, 3), round(length + 0.4, 3)]}]))
     # Raised off the road so that it meets other vehicles only.
     children.append(obj("Overlap", (0, 0, 0), [
         box_collider((round(trigger_width(width), 3), top - clearance - 0.2, length + 0.6),
@@ -99,7 +85,8 @@ def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
         "components": [
             {"type": "Rigidbody", "mass": mass, "angular_drag": 0.05},
             box_collider((width, top - clearance, length), (0, (top + clearance) / 2, 0)),
-            mesh(parts),
+            # The whole model (tools/art): body, lamps and wheels in their places.
+            {"type": "ModelRenderer", "model": {"asset": f"models/traffic/{name}.glb"}},
             {"type": "TrafficCarController", "engineTorque": round(mass * 0.3),
              "brake": round(mass * 1.5), "maximumSpeed": limit, "CoM": ref("CoM"),
              "layer": ["Vehicle", "TrafficCar"]},
@@ -108,30 +95,21 @@ def traffic_car(name, length, width, body_h, cabin, mass, limit, colour, axles):
     }
 
 
-PICKUPS = {
-    # tag: mesh
-    "Battery": [part("cylinder", (0.6, 1.0, 0.6), (0, 0, 0), "#2e7d32", emission="#1b5e20"),
-                part("cylinder", (0.25, 0.15, 0.25), (0, 0.57, 0), "#d0d0d0")],
-    "TwentyFiveCoins": [part("cylinder", (0.8, 0.12, 0.8), (0, 0, 0), "#f2c311",
-                             rotation=(90, 0, 0), emission="#806000")],
-    "FiftyCoins": [part("cylinder", (0.9, 0.14, 0.9), (0, 0, 0), "#ffb300",
-                        rotation=(90, 0, 0), emission="#805000")],
-    "HundredCoins": [part("cylinder", (1.0, 0.16, 1.0), (0, 0, 0), "#ff8f00",
-                          rotation=(90, 0, 0), emission="#804000")],
-    "FiveHundredCoins": [part("sphere", (1.0, 1.0, 1.0), (0, 0, 0), "#e040fb",
-                              emission="#7b1fa2")],
-}
+# Each pick-up's model (tools/art, data/models/pickups).
+PICKUP_MODELS = {"Battery": "Battery", "TwentyFiveCoins": "Coin25", "FiftyCoins": "Coin50",
+                 "HundredCoins": "Coin100", "FiveHundredCoins": "Coin500"}
 
 
 def pickup(tag, name=None):
+    model = {"type": "ModelRenderer", "model": {"asset": f"models/pickups/{PICKUP_MODELS[tag]}.glb"}}
     return {"name": name or tag, "tag": tag, "layer": "Pickup",
-            "components": [box_collider((1.4, 1.8, 1.4), trigger=True), mesh(PICKUPS[tag])]}
+            "components": [box_collider((1.4, 1.8, 1.4), trigger=True), model]}
 
 
 def main():
     for name, kind in KINDS.items():
         write(f"resources/Traffic/{name}.json", traffic_car(name, *kind))
-    for tag in PICKUPS:
+    for tag in PICKUP_MODELS:
         write(f"resources/Pickups/{tag}.json", pickup(tag))
 
 

@@ -25,9 +25,8 @@ def wheel_nodes(track, front_z, rear_z, wheel_y, radius, width, travel, spring, 
     for key, x, z in (("FL", -track, front_z), ("FR", track, front_z), ("RL", -track, rear_z), ("RR", track, rear_z)):
         nodes.append({"name": key + " Wheel", "transform": {"position": [x, wheel_y - travel, z]},
                       "components": [{"type": "WheelVisual", "wheel": {"ref": key + " Wheel Collider"}, "camber": 2},
-                                     {"type": "MeshRenderer", "parts": [
-                                         {"shape": "cylinder", "size": [radius * 2, width, radius * 2], "rotation": [0, 0, 90], "color": "#161616"},
-                                         {"shape": "cylinder", "size": [radius * 1.1, width + 0.02, radius * 1.1], "rotation": [0, 0, 90], "color": "#9aa0a6"}]}]})
+                                     # The vehicle's own file: the body's renderer names it.
+                                     {"type": "ModelRenderer", "node": "Wheel_" + key}]})
     return nodes
 
 def lights(half_width, nose_z, tail_z, lamp_y):
@@ -50,17 +49,21 @@ def lights(half_width, nose_z, tail_z, lamp_y):
              "components": [{"type": "Light", "color": "#f4f4ff", "range": 4, "intensity": 0}]}]})
     return groups
 
-def body_parts(w, h, l, cab_w, cab_h, cab_l, cab_z, ground, color, trim):
-    ground -= LIFT
-    y = ground + h / 2
-    return [
-        {"shape": "box", "size": [w, h, l], "position": [0, y, 0], "color": color},
-        {"shape": "box", "size": [cab_w, cab_h, cab_l], "position": [0, ground + h + cab_h / 2, cab_z], "color": trim},
-        {"shape": "box", "size": [0.34, 0.14, 0.04], "position": [-w / 2 + 0.3, y + h * 0.2, l / 2], "color": "#ffffff", "emission": "#fff5d8"},
-        {"shape": "box", "size": [0.34, 0.14, 0.04], "position": [w / 2 - 0.3, y + h * 0.2, l / 2], "color": "#ffffff", "emission": "#fff5d8"},
-        {"shape": "box", "size": [0.34, 0.14, 0.04], "position": [-w / 2 + 0.3, y + h * 0.2, -l / 2], "color": "#ff2020", "emission": "#a00000"},
-        {"shape": "box", "size": [0.34, 0.14, 0.04], "position": [w / 2 - 0.3, y + h * 0.2, -l / 2], "color": "#ff2020", "emission": "#a00000"},
-    ]
+# Each vehicle's model (tools/art), drawn from its node "Body"; the wheels, tracks and rotors
+# draw their own nodes of the same file. A base template shows its kind's first vehicle.
+def blob_shadow(ground_y, w, l):
+    """The dark patch under the vehicle where the quality level draws no real shadows, just
+    above the ground its wheels stand on."""
+    return {"name": "Blob Shadow", "transform": {"position": [0, round(ground_y + 0.04, 3), 0]},
+            "components": [{"type": "BlobShadow", "size": [round(w + 0.9, 3), round(l + 0.7, 3)]}]}
+
+def model_asset(name):
+    return {"asset": f"models/vehicles/{name}.glb"}
+
+def body_model(name):
+    return {"type": "ModelRenderer", "model": model_asset(name), "node": "Body"}
+
+BASE_MODEL = {"Car": "Sahin", "Jeep": "Jeep1", "MonsterTruck": "Monster", "Tracked": "Bull"}
 
 def curve(peak_at, peak, top):
     # torque factor over speed: strong from rest, peaking, falling towards the gear's top
@@ -120,17 +123,17 @@ def base_template(kind, b):
     comps = [
         {"type": "Rigidbody", "mass": b["mass"], "automatic_center_of_mass": False, "center_of_mass": [b["com"][0], b["com"][1] - LIFT, b["com"][2]], "angular_drag": 0.05},
         {"type": "BoxCollider", "center": [0, b["ground"] - LIFT + h / 2 + 0.05, 0], "size": [w, h, l]},
-        {"type": "MeshRenderer", "parts": body_parts(w, h, l, w * 0.9, h * 0.8, l * 0.5, -l * 0.08, b["ground"], "#c0c0c0", "#c8d2dc")},
+        body_model(BASE_MODEL[kind]),
         b["ctrl"],
         {"type": "VehicleCameraConfig", "distance": b["cam"][0], "height": b["cam"][1], "reverseCam": b["cam"][2]},
     ]
     children = wheel_nodes(b["track"], b["front"], b["rear"], b["wheel_y"], b["radius"], b["width"], b["travel"], b["spring"], b["wmass"])
     children += lights(w / 2 - 0.3, l / 2 + 0.08, -l / 2 - 0.08, b["ground"] + h * 0.7)
+    children.append(blob_shadow(b["wheel_y"] - LIFT - b["travel"] * 0.5 - b["radius"], w, l))
     if kind == "Tracked":
-        for side in (-1, 1):
-            children.append({"name": "Track", "transform": {"position": [side * (w / 2 + 0.05), 0.35 - LIFT, 0]},
-                             "components": [{"type": "MeshRenderer", "parts": [
-                                 {"shape": "box", "size": [0.5, 0.7, l * 0.95], "color": "#2a2a2a"}]}]})
+        for side, key in ((-1, "L"), (1, "R")):
+            children.append({"name": "Track " + key, "transform": {"position": [side * (w / 2 + 0.05), 0.35 - LIFT, 0]},
+                             "components": [{"type": "ModelRenderer", "node": "Track_" + key}]})
     return {"name": kind, "tag": "Player", "layer": "Vehicle", "components": comps, "children": children}
 
 # name, base, colour, trim, body scale (w, h, l), torque, gear speeds, drive, maxspeed, mass, camera
@@ -176,11 +179,8 @@ def emergency_parts(name, w, h, l, ground):
         if rotation:
             node["transform"]["rotation"] = rotation
         return node
+    # The bar itself is part of the model's body ("siren_red", "siren_blue"); these are its lights.
     bar = {"name": "Light Bar", "transform": {"position": [0, roof, cab_z]},
-           "components": [{"type": "MeshRenderer", "parts": [
-               {"shape": "box", "size": [round(w * 0.7, 3), 0.12, 0.3], "color": "#202020"},
-               {"shape": "box", "size": [round(w * 0.3, 3), 0.14, 0.26], "position": [round(-w * 0.18, 3), 0.02, 0], "color": one, "emission": one},
-               {"shape": "box", "size": [round(w * 0.3, 3), 0.14, 0.26], "position": [round(w * 0.18, 3), 0.02, 0], "color": two, "emission": two}]}],
            "children": [lamp("Group 1", -w * 0.18, 0.2, 0, one, 7), lamp("Group 2", w * 0.18, 0.2, 0, two, 7)]}
     grille_y = round(ground - LIFT + h * 0.45, 3)
     flashers = [lamp("Grille Flasher L", -w * 0.2, grille_y, nose, "#ffffff", 9, [5, 0, 0]),
@@ -221,8 +221,7 @@ for name, kind, colour, trim, (sw, sh, sl), torque, gears, drive, maxspeed, mass
     variant = {"template": f"PlayerVehicles/Base/{kind}", "name": name, "components": [
         {"type": "Rigidbody", "mass": mass},
         {"type": "BoxCollider", "center": [0, round(b["ground"] - LIFT + h / 2 + 0.05, 3), 0], "size": [round(w, 3), round(h, 3), round(l, 3)]},
-        {"type": "MeshRenderer", "parts": body_parts(round(w, 3), round(h, 3), round(l, 3), round(w * 0.9, 3), round(h * 0.8, 3),
-                                                       round(l * 0.5, 3), round(-l * 0.08, 3), b["ground"], colour, trim)},
+        body_model(name),
         tuned,
         {"type": "VehicleCameraConfig", "distance": cam[0], "height": cam[1], "reverseCam": cam[2]}]}
     if name in EMERGENCY:

@@ -62,6 +62,7 @@ SceneLook limited(SceneLook look, const RenderQuality* quality, bool software) {
     if (q.draw_distance > 0 && (look.draw_distance <= 0 || q.draw_distance < look.draw_distance))
         look.draw_distance = q.draw_distance;
     look.max_lights = std::min(look.max_lights, q.max_lights);
+    look.shadows = q.shadows;
     return look;
 }
 

@@ -3,6 +3,7 @@
 // scene's look (fog, sky, ambient) as the passes need them.
 #include "platform/core/math.hpp"
 #include "platform/render/matrix.hpp"
+#include "platform/render/render_settings.hpp"
 
 namespace vw {
 
@@ -19,6 +20,7 @@ struct SceneLook {
     float render_scale = 1;
     float draw_distance = 0;
     int max_lights = 64;  // point and spot lights per camera
+    ShadowQuality shadows = ShadowQuality::blob;
 
     // Defaults when null; the quality level, when there is one, caps the scene's values.
     // `software`: the GL driver rasterises on the CPU (the quality level's software scale).

@@ -75,6 +75,11 @@ MeshCache::~MeshCache() {
     }
 }
 
+int MeshCache::add_mesh(const CpuMesh& cpu) {
+    meshes_.push_back(upload(cpu));
+    return static_cast<int>(meshes_.size() - 1);
+}
+
 int MeshCache::mesh_for(MeshRenderer& r) {
     MeshRenderer::CacheSlot& slot = r.cache_slot();
     if (slot.owner == owner_ && slot.version == r.mesh_version()) return slot.mesh;

@@ -10,6 +10,7 @@
 namespace vw {
 
 class MeshRenderer;
+struct CpuMesh;
 
 struct GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0;
@@ -27,6 +28,8 @@ class MeshCache {
 
     // The mesh of a renderer, built on first use and again after mesh_changed().
     int mesh_for(MeshRenderer& renderer);
+    // A mesh built elsewhere (a model's), uploaded and kept; its id.
+    int add_mesh(const CpuMesh& mesh);
     const GpuMesh& mesh(int id) const { return meshes_[static_cast<std::size_t>(id)]; }
 
   private:

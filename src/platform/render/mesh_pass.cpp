@@ -5,19 +5,33 @@
 #include <cstddef>
 
 #include "platform/core/game_object.hpp"
+#include "platform/render/blob_shadow.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/frame_view.hpp"
 #include "platform/render/light_set.hpp"
+#include "platform/render/mesh_builder.hpp"
 #include "platform/render/mesh_cache.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/model_cache.hpp"
+#include "platform/render/model_renderer.hpp"
 #include "platform/render/scene_lists.hpp"
 #include "platform/render/shaders.hpp"
+#include "platform/render/shadow_map.hpp"
 
 namespace vw {
 
+namespace {
+// The shadow map's texture unit, apart from those the other passes bind.
+constexpr GLint kShadowUnit = 5;
+}  // namespace
+
 bool MeshPass::build(int lights, std::string& error) {
     Program& p = programs_[slot(lights)];
-    const std::string vs = shaders::mesh_vs(lights), fs = shaders::mesh_fs(lights);
+    const bool shadow = lights == kShadowGBuffer || lights == kShadowUnlit;
+    const int count = lights == kShadowGBuffer ? shaders::kGBuffer
+                      : lights == kShadowUnlit ? 0
+                                               : lights;
+    const std::string vs = shaders::mesh_vs(count, shadow), fs = shaders::mesh_fs(count, shadow);
     p.id = gl::build_program(vs.c_str(), fs.c_str(), error);
     if (!p.id) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
@@ -33,6 +47,8 @@ bool MeshPass::build(int lights, std::string& error) {
     p.light_color = at("u_light_color");
     p.fog = at("u_fog");
     p.fog_color = at("u_fog_color");
+    p.shadow = at("u_shadow");
+    p.shadow_map = at("u_shadow_map");
     return true;
 }
 
@@ -61,6 +77,14 @@ void normal_matrix(const Mat4& m, float out[3][3]) {
     }
 }
 
+float largest_scale(const Mat4& m) {
+    float scale = 0;
+    for (int c = 0; c < 3; ++c)
+        scale = std::max(scale, std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) +
+                                          m.at(2, c) * m.at(2, c)));
+    return scale;
+}
+
 void put(float out[4], const Color& c, float w) {
     out[0] = c.r;
     out[1] = c.g;
@@ -70,8 +94,28 @@ void put(float out[4], const Color& c, float w) {
 
 }  // namespace
 
+void MeshPass::add(const Mat4& m, const Color& tint, const Color& glow, bool unlit, int mesh,
+                   float radius, const FrameView& view, const LightSet& lights, bool transparent) {
+    const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+    Instance in;
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 4; ++c) in.row[row][c] = m.at(row, c);
+    put(in.tint, tint, tint.a);
+    put(in.glow, glow, unlit ? 1.0f : 0.0f);
+    normal_matrix(m, in.normal);
+    in.mesh = mesh;
+    in.sort_key = distance(centre, view.position);
+    in.lights = 0;
+    if (transparent) {
+        if (!unlit) in.lights = lights.reaching(centre, radius);
+        transparent_.push_back(in);
+    } else {
+        opaque_.push_back(in);
+    }
+}
+
 void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneLists& lists,
-                       const LightSet& lights, MeshCache& cache) {
+                       const LightSet& lights, MeshCache& cache, ModelCache& models, bool blobs) {
     opaque_.clear();
     transparent_.clear();
     for (MeshRenderer* r : lists.meshes) {
@@ -79,29 +123,46 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
         const int mesh = cache.mesh_for(*r);
         if (cache.mesh(mesh).index_count == 0) continue;
         const Mat4 m = world_matrix(r->transform());
-        const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
-        float scale = 0;
-        for (int c = 0; c < 3; ++c)
-            scale = std::max(scale, std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) +
-                                              m.at(2, c) * m.at(2, c)));
-        const float radius = r->cache_slot().radius * scale;
-        if (!view.sees(centre, radius)) continue;
-
+        const float radius = r->cache_slot().radius * largest_scale(m);
+        if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
         const Material& mat = r->material;
-        Instance in;
-        for (int row = 0; row < 3; ++row)
-            for (int c = 0; c < 4; ++c) in.row[row][c] = m.at(row, c);
-        put(in.tint, mat.color, mat.color.a);
-        put(in.glow, mat.emission, mat.unlit ? 1.0f : 0.0f);
-        normal_matrix(m, in.normal);
-        in.mesh = mesh;
-        in.sort_key = distance(centre, view.position);
-        in.lights = 0;
-        if (mat.transparent()) {
-            if (!mat.unlit) in.lights = lights.reaching(centre, radius);
-            transparent_.push_back(in);
-        } else {
-            opaque_.push_back(in);
+        add(m, mat.color, mat.emission, mat.unlit, mesh, radius, view, lights, mat.transparent());
+    }
+    for (ModelRenderer* r : lists.models) {
+        if (!camera.culling_mask.contains(r->game_object().layer())) continue;
+        const ModelCache::Entry& e = models.entry_for(*r);
+        if (e.pieces.empty()) continue;
+        const Mat4 m = world_matrix(r->transform());
+        const float radius = e.radius * largest_scale(m);
+        if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
+        for (const ModelCache::Piece& p : e.pieces) {
+            Color tint{1, 1, 1, 1}, glow{0, 0, 0, 1};
+            if (p.role == PieceRole::paint) tint = r->paint.a > 0 ? r->paint : p.color;
+            tint.a = 1;
+            if (p.role == PieceRole::lamp) {
+                const float k = std::max(r->glow(p.lamp), 0.0f);
+                glow = {p.emission.r * k, p.emission.g * k, p.emission.b * k, 1};
+            }
+            add(m, tint, glow, false, p.mesh, radius, view, lights, false);
+        }
+    }
+    if (blobs && !lists.blobs.empty()) {
+        if (blob_mesh_ < 0) {
+            CpuMesh disc;
+            MeshPart part;
+            part.shape = MeshShape::cylinder;
+            part.size = {1, 0.01f, 1};
+            append_primitive(disc, part);
+            blob_mesh_ = cache.add_mesh(disc);
+        }
+        for (BlobShadow* b : lists.blobs) {
+            if (!camera.culling_mask.contains(b->game_object().layer())) continue;
+            const Mat4 m = world_matrix(b->transform()) *
+                           Mat4::trs({}, Quat::identity(), {b->size.x, 1, b->size.y});
+            const float radius = 0.5f * largest_scale(m);
+            if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
+            add(m, {0, 0, 0, clamp01(b->darkness)}, {0, 0, 0, 1}, true, blob_mesh_, radius, view,
+                lights, true);
         }
     }
     // Grouped by mesh, nearer first inside a group so that depth testing rejects more of
@@ -132,14 +193,20 @@ void MeshPass::use(int n) {
     glUniform4fv(p.sun_color, shaders::kMaxSuns, &lights.sun_color[0][0]);
     glUniform4fv(p.fog, 1, look.fog);
     glUniform3f(p.fog_color, look.fog_color.r, look.fog_color.g, look.fog_color.b);
+    if (shadow_ && p.shadow >= 0) {
+        glUniformMatrix4fv(p.shadow, 1, GL_FALSE, shadow_->matrix().data());
+        glUniform1i(p.shadow_map, kShadowUnit);
+    }
 }
 
 void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const MeshCache& cache,
-                    bool opaque) {
+                    bool opaque, bool shadowed) {
     if (list.empty()) return;
     // Without lamps the opaque meshes need no surfaces for the tiles: the program with no
     // lights draws their colour alone (the picture's alpha kept by draw_opaque).
-    if (opaque) use(lights_->count > 0 ? shaders::kGBuffer : 0);
+    if (opaque)
+        use(lights_->count > 0 ? (shadowed ? kShadowGBuffer : shaders::kGBuffer)
+                               : (shadowed ? kShadowUnlit : 0));
     buffer.upload(list.data(), list.size() * sizeof(Instance));
     using namespace shaders;
     const GLsizei stride = sizeof(Instance);
@@ -180,9 +247,58 @@ void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const
     glBindVertexArray(0);
 }
 
+void MeshPass::draw_shadow_casters(ShadowMap& map, const MeshCache& cache) {
+    casters_.clear();
+    unshadowed_.clear();
+    const Vec3 c = map.centre();
+    // Casters whose middle is within the square and a margin for tall things beside it.
+    const float reach = ShadowMap::kHalf * 1.5f;
+    for (const Instance& in : opaque_) {
+        const float dx = in.row[0][3] - c.x, dz = in.row[2][3] - c.z;
+        (dx * dx + dz * dz < reach * reach ? casters_ : unshadowed_).push_back(in);
+    }
+    map.begin();
+    if (casters_.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(map.program());
+    glUniformMatrix4fv(map.matrix_uniform(), 1, GL_FALSE, map.matrix().data());
+    caster_buffer_.upload(casters_.data(), casters_.size() * sizeof(Instance));
+    using namespace shaders;
+    const GLsizei stride = sizeof(Instance);
+    for (std::size_t first = 0; first < casters_.size();) {
+        std::size_t end = first + 1;
+        while (end < casters_.size() && casters_[end].mesh == casters_[first].mesh) ++end;
+        const GpuMesh& g = cache.mesh(casters_[first].mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, caster_buffer_.id());
+        for (int r = 0; r < 3; ++r)
+            glVertexAttribPointer(
+                kRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(first * sizeof(Instance) + offsetof(Instance, row) +
+                                        r * 4 * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, g.index_count, g.index_type, nullptr,
+                                static_cast<GLsizei>(end - first));
+        first = end;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
 void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const SceneLook& look,
-                           const MeshCache& cache) {
+                           const MeshCache& cache, const ShadowMap* shadow) {
     draw_calls_ = 0;
+    shadow_ = shadow;
+    if (shadow) {
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadow->texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
     if (opaque_.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -194,8 +310,16 @@ void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const 
     look_ = &look;
     current_ = kNoProgram;
     if (lights.count == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    draw(opaque_, opaque_buffer_, cache, true);
+    if (shadow) {
+        // Near first: what they hide of the far meshes then fails the depth test early.
+        draw(casters_, opaque_buffer_, cache, true, true);
+        current_ = kNoProgram;
+        draw(unshadowed_, unshadowed_buffer_, cache, true, false);
+    } else {
+        draw(opaque_, opaque_buffer_, cache, true);
+    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    shadow_ = nullptr;
 }
 
 void MeshPass::draw_transparent(const FrameView& view, const LightSet& lights,

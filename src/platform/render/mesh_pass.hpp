@@ -8,11 +8,14 @@
 
 #include "platform/render/gl.hpp"
 #include "platform/render/light_set.hpp"
+#include "platform/render/matrix.hpp"
 
 namespace vw {
 
 class Camera;
 class MeshCache;
+class ModelCache;
+class ShadowMap;
 struct FrameView;
 struct SceneLists;
 struct SceneLook;
@@ -26,9 +29,12 @@ class MeshPass {
 
     // Culls and sorts; call once per camera before draw_opaque and draw_transparent.
     void prepare(const Camera& camera, const FrameView& view, const SceneLists& lists,
-                 const LightSet& lights, MeshCache& cache);
+                 const LightSet& lights, MeshCache& cache, ModelCache& models, bool blobs);
+    // With `shadow`, the first sun is left out where the map is in shadow.
     void draw_opaque(const FrameView& view, const LightSet& lights, const SceneLook& look,
-                     const MeshCache& cache);
+                     const MeshCache& cache, const ShadowMap* shadow = nullptr);
+    // The opaque meshes near the map's centre into the map (after prepare).
+    void draw_shadow_casters(ShadowMap& map, const MeshCache& cache);
     void draw_transparent(const FrameView& view, const LightSet& lights, const SceneLook& look,
                           const MeshCache& cache);
 
@@ -49,17 +55,26 @@ class MeshPass {
         GLuint id = 0;
         GLint view_proj = -1, camera = -1, forward = -1, far = -1, ambient = -1, sun_dir = -1,
               sun_color = -1, light_pos = -1, light_dir = -1, light_color = -1, fog = -1,
-              fog_color = -1;
+              fog_color = -1, shadow = -1, shadow_map = -1;
     };
-    static int slot(int lights) { return lights < 0 ? shaders::kMaxLights + 1 : lights; }
+    // Program numbers: a light count, shaders::kGBuffer, or these two with the shadow map.
+    static constexpr int kShadowGBuffer = -3, kShadowUnlit = -4;
+    void add(const Mat4& m, const Color& tint, const Color& glow, bool unlit, int mesh,
+             float radius, const FrameView& view, const LightSet& lights, bool transparent);
+    static int slot(int lights) {
+        return lights >= 0                   ? lights
+               : lights == shaders::kGBuffer ? shaders::kMaxLights + 1
+                                             : shaders::kMaxLights - lights - 1;
+    }
     bool build(int lights, std::string& error);
     // Makes the program for `lights` lights (shaders::kGBuffer: opaque) current with this
     // frame's uniforms.
     void use(int lights);
+    // `shadowed`: opaque meshes with the shadow map's programs.
     void draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const MeshCache& cache,
-              bool opaque);
+              bool opaque, bool shadowed = false);
 
-    Program programs_[shaders::kMaxLights + 2];
+    Program programs_[shaders::kMaxLights + 4];
     std::string error_;
     static constexpr int kNoProgram = -2;
     int current_ = kNoProgram;
@@ -67,7 +82,13 @@ class MeshPass {
     const FrameView* view_ = nullptr;
     const LightSet* lights_ = nullptr;
     const SceneLook* look_ = nullptr;
-    std::vector<Instance> opaque_, transparent_;
+    const ShadowMap* shadow_ = nullptr;
+    int blob_mesh_ = -1;  // a flat disc, one metre across
+    // With the shadow map: the opaque meshes near its centre (which cast and receive its
+    // shadows) and the others (drawn without it, which spares their pixels the lookups).
+    std::vector<Instance> opaque_, transparent_, casters_, unshadowed_;
+    gl::StreamBuffer caster_buffer_{GL_ARRAY_BUFFER};
+    gl::StreamBuffer unshadowed_buffer_{GL_ARRAY_BUFFER};
     gl::StreamBuffer opaque_buffer_{GL_ARRAY_BUFFER};
     gl::StreamBuffer transparent_buffer_{GL_ARRAY_BUFFER};
     LightSet::Packed packed_;

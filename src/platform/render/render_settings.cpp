@@ -24,6 +24,7 @@ VW_COMPONENT(RenderQuality) {
     t.field("draw_distances", &RenderQuality::draw_distances);
     t.field("max_lights", &RenderQuality::max_lights);
     t.field("software_render_scales", &RenderQuality::software_render_scales);
+    t.field("shadows", &RenderQuality::shadows);
 }
 
 bool is_software_rasteriser(std::string_view r) {
@@ -41,6 +42,7 @@ QualityLimits RenderQuality::limits() const {
     q.software_render_scale = q.render_scale;
     if (i < software_render_scales.size())
         q.software_render_scale = std::clamp(software_render_scales[i], 0.25f, 1.0f);
+    if (i < shadows.size()) q.shadows = shadows[i];
     return q;
 }
 

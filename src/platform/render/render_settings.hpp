@@ -32,6 +32,9 @@ class RenderSettings : public Component {
 };
 
 VW_ENUM(QualityLevel, low, medium, high);
+// How objects shade the ground: not at all, a soft dark patch under each (BlobShadow), or
+// the sun's real shadows near the camera (a shadow map).
+VW_ENUM(ShadowQuality, none, blob, map);
 
 // Whether a GL_RENDERER string names a driver that draws on the CPU (Mesa's llvmpipe and
 // softpipe, SwiftShader, ...).
@@ -47,6 +50,7 @@ struct QualityLimits {
     // In place of render_scale where the GL driver rasterises on the CPU: every pixel
     // of the world costs a core's time there, and the UI stays sharp either way.
     float software_render_scale = 1;  // 0.25..1
+    ShadowQuality shadows = ShadowQuality::blob;
 };
 
 // The player's quality level, kept on an object that lives through every scene. The first
@@ -54,12 +58,17 @@ struct QualityLimits {
 // low first.
 class RenderQuality : public Component {
   public:
+    // Low: the world at half the window's resolution, nearer, with few lamps and blob
+    // shadows. Medium: full resolution, farther, blob shadows. High: full resolution, as
+    // far as the camera sees, every lamp and the sun's real shadows.
     QualityLevel level = QualityLevel::high;
-    std::vector<float> render_scales{0.6f, 0.8f, 1.0f};
+    std::vector<float> render_scales{0.5f, 1.0f, 1.0f};
     std::vector<float> draw_distances{220, 450, 0};
     std::vector<int> max_lights{6, 20, 64};
     // Where the GL driver is a software rasteriser; empty: render_scales there too.
-    std::vector<float> software_render_scales{0.3334f, 0.5f, 0.5f};
+    std::vector<float> software_render_scales{0.5f, 1.0f, 1.0f};
+    std::vector<ShadowQuality> shadows{ShadowQuality::blob, ShadowQuality::blob,
+                                       ShadowQuality::map};
 
     // The limits of `level`; a list too short for it limits nothing there.
     QualityLimits limits() const;

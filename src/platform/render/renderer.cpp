@@ -16,10 +16,12 @@
 #include "platform/render/light_tiles.hpp"
 #include "platform/render/mesh_cache.hpp"
 #include "platform/render/mesh_pass.hpp"
+#include "platform/render/model_cache.hpp"
 #include "platform/render/pass_clock.hpp"
 #include "platform/render/png_file.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/render/scene_lists.hpp"
+#include "platform/render/shadow_map.hpp"
 #include "platform/render/sky_pass.hpp"
 #include "platform/render/trail_pass.hpp"
 #include "platform/render/ui_pass.hpp"
@@ -27,11 +29,15 @@
 namespace vw {
 
 struct Renderer::Passes {
+    Passes(const std::string& data_dir, Log& log) : models(meshes, data_dir, log) {}
     PassClock clock;
     SceneLists lists;
     LightSet lights;
     MeshCache meshes;
+    ModelCache models;
     MeshPass mesh;
+    ShadowMap shadow;
+    bool shadow_tried = false, shadow_ok = false;
     SkyPass sky;
     TrailPass trails;
     FlarePass flares;
@@ -60,11 +66,13 @@ struct Renderer::Passes {
     static constexpr GLuint64 kFrameWaitNs = 1'000'000'000;  // a stuck driver: go on anyway
 };
 
-Renderer::Renderer(Engine& engine) : engine_(engine), passes_(std::make_unique<Passes>()) {
+Renderer::Renderer(Engine& engine)
+    : engine_(engine), passes_(std::make_unique<Passes>(engine.config().data_dir, engine.log())) {
     std::string e;
     if (!passes_->mesh.init(e) || !passes_->sky.init(e) || !passes_->trails.init(e) ||
         !passes_->flares.init(e) || !passes_->ui.init(e) || !passes_->tiles.init(e))
         error_ = "the GL driver rejected a shader: " + e;
+
     // Meshes wind clockwise on screen once the view has turned the game's left-handed
     // world into GL's right-handed one.
     glFrontFace(GL_CW);
@@ -163,12 +171,32 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, b
     // nor written, which spares every opaque pixel a second, wider store.
     const bool lamps = p.lights.count > 0;
     p.target.clear(fill, lamps, cam.clear_flags != CameraClear::nothing);
-    p.mesh.prepare(cam, view, p.lists, p.lights, p.meshes);
+    p.mesh.prepare(cam, view, p.lists, p.lights, p.meshes, p.models,
+                   look.shadows == ShadowQuality::blob);
+    // The sun's shadow map, for the world's main camera where the quality level asks.
+    const ShadowMap* shadow = nullptr;
+    if (look.shadows == ShadowQuality::map && p.lights.sun_count > 0 &&
+        cam.clear_flags == CameraClear::sky && !p.shadow_tried) {
+        // Made when first wanted: a level without it never pays for its memory or programs.
+        // Without one the sun's shadows are left out, nothing else.
+        p.shadow_tried = true;
+        std::string error;
+        p.shadow_ok = p.shadow.init(error);
+        if (!p.shadow_ok) engine_.log().info(cat("renderer: no sun shadows: ", error));
+    }
+    if (look.shadows == ShadowQuality::map && p.lights.sun_count > 0 &&
+        cam.clear_flags == CameraClear::sky && p.shadow_ok) {
+        const float* d = p.lights.sun_direction[0];
+        p.shadow.aim(view, {d[0], d[1], d[2]});
+        p.mesh.draw_shadow_casters(p.shadow, p.meshes);
+        shadow = &p.shadow;
+        p.clock.mark(PassClock::shadows);
+    }
     if (lamps)
         p.target.bind_scene();
     else
         p.target.bind_picture();
-    p.mesh.draw_opaque(view, p.lights, look, p.meshes);
+    p.mesh.draw_opaque(view, p.lights, look, p.meshes, shadow);
     p.clock.mark(PassClock::surfaces);
     p.target.bind_picture();
     if (cam.clear_flags == CameraClear::sky) p.sky.draw(view, look.sky, look.horizon);

@@ -4,10 +4,12 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
+#include "platform/render/blob_shadow.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/lens_flare.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/model_renderer.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/render/trail_renderer.hpp"
 
@@ -16,6 +18,8 @@ namespace vw {
 void SceneLists::collect(const Engine& engine) {
     cameras.clear();
     meshes.clear();
+    models.clear();
+    blobs.clear();
     lights.clear();
     trails.clear();
     flares.clear();
@@ -25,6 +29,8 @@ void SceneLists::collect(const Engine& engine) {
     // cost far more over thousands of components.
     const TypeInfo* camera_t = &type_of<Camera>();
     const TypeInfo* mesh_t = &type_of<MeshRenderer>();
+    const TypeInfo* model_t = &type_of<ModelRenderer>();
+    const TypeInfo* blob_t = &type_of<BlobShadow>();
     const TypeInfo* light_t = &type_of<Light>();
     const TypeInfo* trail_t = &type_of<TrailRenderer>();
     const TypeInfo* flare_t = &type_of<LensFlare>();
@@ -35,6 +41,10 @@ void SceneLists::collect(const Engine& engine) {
         const TypeInfo* t = &c->type();
         if (t == mesh_t)
             meshes.push_back(static_cast<MeshRenderer*>(c));
+        else if (t == model_t)
+            models.push_back(static_cast<ModelRenderer*>(c));
+        else if (t == blob_t)
+            blobs.push_back(static_cast<BlobShadow*>(c));
         else if (t == light_t)
             lights.push_back(static_cast<Light*>(c));
         else if (t == trail_t)

@@ -8,6 +8,8 @@ namespace vw {
 class Engine;
 class Camera;
 class MeshRenderer;
+class ModelRenderer;
+class BlobShadow;
 class Light;
 class TrailRenderer;
 class LensFlare;
@@ -17,6 +19,8 @@ class RenderQuality;
 struct SceneLists {
     std::vector<Camera*> cameras;  // by depth, lowest first
     std::vector<MeshRenderer*> meshes;
+    std::vector<ModelRenderer*> models;
+    std::vector<BlobShadow*> blobs;
     std::vector<Light*> lights;
     std::vector<TrailRenderer*> trails;
     std::vector<LensFlare*> flares;

@@ -56,6 +56,11 @@ uniform vec3 u_ambient;
 uniform vec4 u_sun_dir[2];    // where each sun shines
 uniform vec4 u_sun_color[2];  // rgb times intensity; black when there is no such sun
 uniform vec4 u_fog;
+#ifdef SHADOW
+uniform mat4 u_shadow;  // world to the sun's shadow map
+out vec3 v_sun;
+out vec3 v_shadow;
+#endif
 out vec3 v_rgb;    // lit by the suns, with emission
 out float v_alpha;
 out float v_clear;  // 1 where there is no fog, 0 where fog hides everything
@@ -82,7 +87,8 @@ void main() {
     vec3 emission = a_emission.rgb + a_glow.rgb;
     bool unlit = a_glow.w > 0.5;
     vec3 lit = u_ambient;
-    lit += u_sun_color[0].rgb * max(dot(n, -u_sun_dir[0].xyz), 0.0);
+    vec3 sun = u_sun_color[0].rgb * max(dot(n, -u_sun_dir[0].xyz), 0.0);
+    lit += sun;
     lit += u_sun_color[1].rgb * max(dot(n, -u_sun_dir[1].xyz), 0.0);
     float dist = distance(world, u_camera);
     float k = u_fog.y * dist;
@@ -90,6 +96,12 @@ void main() {
                              : exp(-(u_fog.x == 3.0 ? k * k : k));
     f = u_fog.x == 0.0 ? 1.0 : f;
     v_rgb = (unlit ? albedo.rgb : albedo.rgb * lit) + emission;
+#ifdef SHADOW
+    // The first sun's part apart, for the pixel to leave out where the map is in shadow.
+    v_sun = unlit ? vec3(0.0) : albedo.rgb * sun;
+    v_rgb -= v_sun;
+    v_shadow = (u_shadow * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+#endif
     v_alpha = albedo.a;
     v_clear = unlit ? 1.0 : f;
 #if LIGHTS > 0
@@ -118,13 +130,28 @@ in vec3 v_rgb;
 in float v_alpha;
 in float v_clear;
 uniform vec3 u_fog_color;
+#ifdef SHADOW
+uniform highp sampler2DShadow u_shadow_map;
+in vec3 v_sun;
+in vec3 v_shadow;
+vec3 shaded() {
+    // Outside the map nothing is shadowed.
+    vec2 d = abs(v_shadow.xy - 0.5);
+    if (max(d.x, d.y) >= 0.5 || v_shadow.z >= 1.0) return v_rgb + v_sun;
+    float z = v_shadow.z - 0.0015;
+    float s = texture(u_shadow_map, vec3(v_shadow.xy, z));
+    return v_rgb + v_sun * (0.35 + 0.65 * s);
+}
+#else
+vec3 shaded() { return v_rgb; }
+#endif
 #ifdef GBUFFER
 in float v_depth;
 flat in highp uint v_surface;
 layout(location = 0) out vec4 o_color;
 layout(location = 1) out uvec2 o_surface;  // depth 24 bits and fog 8; the surface
 void main() {
-    o_color = vec4(mix(u_fog_color, v_rgb, v_clear), 1.0);
+    o_color = vec4(mix(u_fog_color, shaded(), v_clear), 1.0);
     uint d = uint(clamp(v_depth, 0.0, 1.0) * 16777215.0);
     uint c = uint(clamp(v_clear, 0.0, 1.0) * 255.0 + 0.5);
     o_surface = uvec2(d << 8 | c, v_surface);
@@ -138,7 +165,7 @@ in vec3 v_albedo;
 #endif
 out vec4 o_color;
 void main() {
-    vec3 c = v_rgb;
+    vec3 c = shaded();
 #if LIGHTS > 0
     vec3 n = normalize(v_normal);
     c += v_albedo * point_lights(v_world, n);
@@ -212,11 +239,15 @@ std::string with_lights(int lights, const char* body) {
 }
 }  // namespace
 
-std::string mesh_vs(int lights) {
-    return with_lights(lights, mesh_vs_body);
+std::string mesh_vs(int lights, bool shadow) {
+    std::string s = with_lights(lights, mesh_vs_body);
+    if (shadow) s.insert(s.find('\n') + 1, "#define SHADOW 1\n");
+    return s;
 }
-std::string mesh_fs(int lights) {
-    return with_lights(lights, mesh_fs_body);
+std::string mesh_fs(int lights, bool shadow) {
+    std::string s = with_lights(lights, mesh_fs_body);
+    if (shadow) s.insert(s.find('\n') + 1, "#define SHADOW 1\n");
+    return s;
 }
 std::string tile_vs(int lights) {
     return with_lights(lights, tile_vs_body);

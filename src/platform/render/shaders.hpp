@@ -35,8 +35,9 @@ inline constexpr int kMaxSuns = 2;  // directional lights, lit per vertex
 // Meshes: for see-through draws lit by that many point and spot lights, and with -1 for
 // opaque ones, which leave their lighting to the tiles.
 inline constexpr int kGBuffer = -1;
-std::string mesh_vs(int lights);
-std::string mesh_fs(int lights);
+// `shadow`: the first sun is shadowed by the shadow map (u_shadow, u_shadow_map).
+std::string mesh_vs(int lights, bool shadow = false);
+std::string mesh_fs(int lights, bool shadow = false);
 // A tile of the picture lit by that many lights, added to the picture; or, composing, the
 // picture's tile with them added, for the window.
 std::string tile_vs(int lights);

@@ -58,8 +58,13 @@ class ScreenshotCli : public RenderTest {
 
 TEST_F(ScreenshotCli, HeadlessRunWritesThePictureOfThatMomentAndStops) {
     const fs::path png = dir_ / "bench.png";
+    // Under the sanitizers, started from this program (which holds a GL context of its own),
+    // the leak checker's tracer itself faults on this run's exit, reading a stale dynamic-TLS
+    // slot of the GL driver's; the same command from a shell checks clean, and the end-to-end
+    // tests check the game's exits for leaks. Here only the picture is tested.
     Outcome r = run("--headless --scene BenchHighway --size 160x90 --screenshot '" + png.string() +
-                    "' --at 0.5");
+                        "' --at 0.5",
+                    "LSAN_OPTIONS=detect_leaks=0");
     ASSERT_EQ(r.status, 0) << r.err;
     int w = 0, h = 0, n = 0;
     stbi_uc* px = stbi_load(png.string().c_str(), &w, &h, &n, 4);
