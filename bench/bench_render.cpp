@@ -27,9 +27,9 @@
 
 #include "app/host.hpp"
 #include "platform/render/display.hpp"
-#include "platform/store/preferences.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
+#include "platform/store/preferences.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "vehicles/autopilot.hpp"
 
@@ -84,7 +84,9 @@ void BM_RenderedHighway(benchmark::State& state) {
     // The player's quality level: 1 medium, 2 high (full resolution; high adds the sun's
     // shadow map).
     const int quality = static_cast<int>(state.range(1));
-    state.SetLabel(std::string(scene) + (quality == 2 ? " high" : quality == 1 ? " medium" : " low"));
+    state.SetLabel(std::string(scene) + (quality == 2   ? " high"
+                                         : quality == 1 ? " medium"
+                                                        : " low"));
     for (auto _ : state) {
         const double at_start = resident_mb();
         vw::WindowOptions wo;

@@ -10,8 +10,8 @@
 namespace vw {
 
 // The first pair of --profile (the file and its -wal, -shm and -journal), --dump, --record,
-// --screenshot and --input that name one file, as a message; "" when they are all different. `profile` is the
-// profile path the run will use (the default one when --profile is not given).
+// --screenshot and --input that name one file, as a message; "" when they are all different.
+// `profile` is the profile path the run will use (the default one when --profile is not given).
 std::string clashing_files(const Options& o, const std::string& profile);
 
 // Whether two paths name the same file: the same device and inode when both exist, the same

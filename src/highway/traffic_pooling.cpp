@@ -6,6 +6,7 @@
 #include "platform/core/text.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/model_renderer.hpp"
 
 namespace vw {
 
@@ -100,12 +101,12 @@ void TrafficPooling::fade_step(float dt) {
     for (std::size_t i = 0; i < pooledObjects.size() && i < shown_for_.size(); ++i) {
         if (shown_for_[i] > fadeSeconds) continue;
         GameObject* car = pooledObjects[i].get();
-        MeshRenderer* mesh = car ? car->get_component<MeshRenderer>() : nullptr;
+        if (!car) continue;
         shown_for_[i] += dt;
-        if (!mesh) continue;
         const float shown = fadeSeconds > 0 ? clamp01(shown_for_[i] / fadeSeconds) : 1.0f;
         // Fully shown is exactly opaque again, so the vehicle draws with the solid ones.
-        mesh->material.color.a = shown;
+        if (ModelRenderer* model = car->get_component<ModelRenderer>()) model->alpha = shown;
+        if (MeshRenderer* mesh = car->get_component<MeshRenderer>()) mesh->material.color.a = shown;
     }
 }
 

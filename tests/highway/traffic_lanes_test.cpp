@@ -1,7 +1,7 @@
 // Traffic of a shipped highway map keeps to its lanes: a vehicle beside another in the next
 // lane never counts as overlapping it (the pair would jump ahead and vanish from beside the
-// player), while two in one lane still part, each jumping once. Vehicles put in a new place fade in, and the
-// autopilot's run through traffic sees no vehicle jump for its neighbour.
+// player), while two in one lane still part, each jumping once. Vehicles put in a new place fade
+// in, and the autopilot's run through traffic sees no vehicle jump for its neighbour.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "highway/traffic_pooling.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/model_renderer.hpp"
 #include "state/profile_keys.hpp"
 #include "support/test_world.hpp"
 #include "vehicles/autopilot.hpp"
@@ -102,19 +102,20 @@ TEST(TrafficLanes, AVehiclePutAheadFadesIn) {
     ASSERT_TRUE(h.pool && h.player);
     h.spread(h.player->transform().position().z + 100);
     GameObject& car = *h.kinds["Sedan"][0];
-    MeshRenderer& mesh = *car.get_component<MeshRenderer>();
+    ModelRenderer* model = car.get_component<ModelRenderer>();
+    ASSERT_NE(model, nullptr) << "traffic draws its model";
     h.w.step(60);
-    EXPECT_FLOAT_EQ(mesh.material.color.a, 1);
+    EXPECT_FLOAT_EQ(model->alpha, 1);
     // Fallen behind: the pool puts it back ahead of the player, where it shows bit by bit.
     Highway::put(car, 0, h.player->transform().position().z - 30);
     h.w.step(2);
     EXPECT_GT(car.transform().position().z, h.player->transform().position().z + 60);
-    EXPECT_LT(mesh.material.color.a, 0.2f);
+    EXPECT_LT(model->alpha, 0.2f);
     h.w.step_seconds(h.pool->fadeSeconds / 2);
-    EXPECT_GT(mesh.material.color.a, 0.3f);
-    EXPECT_LT(mesh.material.color.a, 0.8f);
+    EXPECT_GT(model->alpha, 0.3f);
+    EXPECT_LT(model->alpha, 0.8f);
     h.w.step_seconds(h.pool->fadeSeconds);
-    EXPECT_FLOAT_EQ(mesh.material.color.a, 1) << "fully shown again, drawn as a solid";
+    EXPECT_FLOAT_EQ(model->alpha, 1) << "fully shown again, drawn as a solid";
 }
 
 TEST(TrafficLanes, AMinuteOfAutopilotSeesNoVehicleJumpForItsNeighbour) {

@@ -135,15 +135,17 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
         const Mat4 m = world_matrix(r->transform());
         const float radius = e.radius * largest_scale(m);
         if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
+        const float alpha = clamp01(r->alpha);
+        if (alpha <= 0) continue;
         for (const ModelCache::Piece& p : e.pieces) {
             Color tint{1, 1, 1, 1}, glow{0, 0, 0, 1};
             if (p.role == PieceRole::paint) tint = r->paint.a > 0 ? r->paint : p.color;
-            tint.a = 1;
+            tint.a = alpha;
             if (p.role == PieceRole::lamp) {
                 const float k = std::max(r->glow(p.lamp), 0.0f);
                 glow = {p.emission.r * k, p.emission.g * k, p.emission.b * k, 1};
             }
-            add(m, tint, glow, false, p.mesh, radius, view, lights, false);
+            add(m, tint, glow, false, p.mesh, radius, view, lights, alpha < 1);
         }
     }
     if (blobs && !lists.blobs.empty()) {

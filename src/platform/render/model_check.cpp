@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.hpp"
 #include "platform/core/text.hpp"
 #include "platform/render/model_cache.hpp"
 #include "platform/render/model_file.hpp"
@@ -17,14 +17,28 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// Scene files come from outside: read them through the game's bounded reader (the scene
+// checker reports what is wrong with them); a file it refuses is skipped here.
+bool read_scene_json(const std::string& path, json& out) {
+    std::string text, error;
+    return read_text_file(path, kMaxSceneBytes, text, error) && parse_json_text(text, out, error);
+}
+
+// A text field, or `fallback` when it is missing or not a text ("name": 5 is the loader's
+// error to report, not a reason to stop checking).
+std::string text_of(const json& o, const char* key, const char* fallback) {
+    if (!o.is_object()) return fallback;
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+}
+
 class Checker {
   public:
     explicit Checker(std::string data_dir) : data_(std::move(data_dir)) {}
 
     void check_file(const fs::path& file) {
-        std::ifstream in(file);
-        json j = json::parse(in, nullptr, false);
-        if (j.is_discarded()) return;  // the scene checker reports it
+        json j;
+        if (!read_scene_json(file.string(), j)) return;  // the scene checker reports it
         const std::string where = fs::relative(file, data_).generic_string();
         if (j.contains("objects") && j["objects"].is_array()) {
             for (const json& o : j["objects"]) walk(o, "", "", where, 0);
@@ -43,9 +57,8 @@ class Checker {
             return o;
         const std::string path =
             cat(data_, "/resources/", o["template"].get<std::string>(), ".json");
-        std::ifstream in(path);
-        json t = json::parse(in, nullptr, false);
-        if (t.is_discarded() || !t.is_object()) return o;
+        json t;
+        if (!read_scene_json(path, t) || !t.is_object()) return o;
         t = expand(t, depth + 1);
         if (o.contains("name")) t["name"] = o["name"];
         if (o.contains("components") && o["components"].is_array()) {
@@ -54,7 +67,7 @@ class Checker {
             for (const json& c : o["components"]) {
                 auto same = std::find_if(comps.begin(), comps.end(), [&](const json& x) {
                     return x.is_object() && c.is_object() &&
-                           x.value("type", "") == c.value("type", "");
+                           text_of(x, "type", "") == text_of(c, "type", "");
                 });
                 if (same == comps.end())
                     comps.push_back(c);
@@ -73,16 +86,14 @@ class Checker {
         const json o = expand(raw, 0);
         if (!o.is_object()) return;
         const std::string path =
-            cat(parent_path, parent_path.empty() ? "" : "/", o.value("name", "?"));
+            cat(parent_path, parent_path.empty() ? "" : "/", text_of(o, "name", "?"));
         if (o.contains("components") && o["components"].is_array())
             for (const json& c : o["components"]) {
-                if (!c.is_object() || c.value("type", "") != "ModelRenderer") continue;
+                if (text_of(c, "type", "") != "ModelRenderer") continue;
                 if (c.contains("model") && c["model"].is_object() && c["model"].contains("asset") &&
                     c["model"]["asset"].is_string())
                     model = c["model"]["asset"].get<std::string>();
-                const std::string node = c.contains("node") && c["node"].is_string()
-                                             ? c["node"].get<std::string>()
-                                             : std::string();
+                const std::string node = text_of(c, "node", "");
                 check(model, node, cat(where, ": /", path, "/ModelRenderer"));
             }
         if (o.contains("children") && o["children"].is_array())
@@ -121,8 +132,11 @@ std::vector<std::string> check_model_assets(const std::string& data_dir) {
     for (const char* dir : {"/scenes", "/resources"}) {
         std::error_code ec;
         if (!fs::is_directory(data_dir + dir, ec)) continue;
-        for (auto& e : fs::recursive_directory_iterator(data_dir + dir))
-            if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+        // A folder that cannot be read is the scene checker's to report; never an exception.
+        for (fs::recursive_directory_iterator it(data_dir + dir, ec), end; !ec && it != end;
+             it.increment(ec))
+            if (it->is_regular_file(ec) && it->path().extension() == ".json")
+                files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) checker.check_file(f);

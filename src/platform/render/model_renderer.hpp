@@ -30,6 +30,7 @@ class ModelRenderer : public Component {
     Asset model;              // empty: the file of the nearest renderer above with one
     std::string node;         // empty: the whole scene of the file
     Color paint{0, 0, 0, 0};  // alpha 0: the file's own colour
+    float alpha = 1;          // below 1 the model draws see-through (a vehicle fading in)
 
     // Takes up the file of the renderer above when none is named, so that a copy of this
     // object made later (a wheel thrown off in a crash) keeps drawing the same model.
