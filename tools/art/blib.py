@@ -41,7 +41,7 @@ _materials = {}
 
 def material(name, colour, emission=None, metallic=0.0, roughness=0.6, alpha=1.0):
     """One material by name; the first definition of a name wins, so a vehicle's "paint" is
-    whatever its spec says."""
+    whatever its look says."""
     if name in _materials:
         return _materials[name]
     m = bpy.data.materials.new(name)

@@ -21,7 +21,7 @@ sheet() {
 }
 # The vehicles in catalogue order, then traffic and the arena's cars.
 mapfile -t vehicles < <(cd "$here" && python3 -c '
-from vehicle_specs import GROUPS
+from vehicle_looks import GROUPS
 for group, (_, names) in GROUPS.items():
     for n in names:
         print(f"{group}/{n}.glb")')

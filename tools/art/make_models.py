@@ -14,8 +14,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from vehicle_specs import GROUPS  # noqa: E402
-import prop_specs  # noqa: E402
+from vehicle_looks import GROUPS  # noqa: E402
+import prop_looks  # noqa: E402
 
 
 def models():
@@ -24,7 +24,7 @@ def models():
     for group, (folder, names) in GROUPS.items():
         for name in names:
             out.append((f"{group}/{name}.glb", "vehicle.py", [f"{folder}/{name}"]))
-    for group, name in prop_specs.all_models():
+    for group, name in prop_looks.all_models():
         out.append((f"{group}/{name}.glb", "props.py", [name]))
     return out
 

@@ -1,4 +1,4 @@
-"""Builds one prop, pick-up or arena model by name (see prop_specs.py):
+"""Builds one prop, pick-up or arena model by name (see prop_looks.py):
 
     blender -b --factory-startup --python tools/art/props.py -- out.glb Tree
 

@@ -1,4 +1,4 @@
-"""Builds one vehicle model from its template and its look in vehicle_specs.py:
+"""Builds one vehicle model from its template and its look in vehicle_looks.py:
 
     blender -b --factory-startup --python tools/art/vehicle.py -- out.glb PlayerVehicles/Jeep1
 
@@ -15,7 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import blib  # noqa: E402
 from blib import Node, Piece, box, cylinder, lathe, material, prism, sphere  # noqa: E402
-from vehicle_specs import VEHICLES  # noqa: E402
+from vehicle_looks import VEHICLES  # noqa: E402
 
 DATA = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
 WHEEL_KEYS_2 = ["FL", "FR", "RL", "RR"]
@@ -214,12 +214,12 @@ def arches_profile(z0, z1, y0, y1, nose, tail, wheels, gap=0.06, hood=None):
     return pts
 
 
-def greenhouse(m, spec, half_w, z_front, z_back, y_base, y_roof, glass=True):
+def greenhouse(m, look, half_w, z_front, z_back, y_base, y_roof, glass=True):
     """The cabin over the belt line: leaning glass at both ends, windows inset on every side."""
-    ws, rear = spec.get("windscreen", 0.5), spec.get("rear", 0.4)
+    ws, rear = look.get("windscreen", 0.5), look.get("rear", 0.4)
     prof = [(z_back - rear * 0.5, y_base), (z_front + ws * 0.5, y_base),
             (z_front - ws * 0.5, y_roof), (z_back + rear * 0.5, y_roof)]
-    p = prism(m.paint, prof, -half_w, half_w, taper=spec.get("taper", 0.1))
+    p = prism(m.paint, prof, -half_w, half_w, taper=look.get("taper", 0.1))
     p.bevel(0.05, 2)
     if glass:
         for d in ((1, 0, 0), (-1, 0, 0)):
@@ -231,34 +231,34 @@ def greenhouse(m, spec, half_w, z_front, z_back, y_base, y_roof, glass=True):
 
 # ---- body styles ----------------------------------------------------------------------------------
 
-def car_body(m, lay, spec, body):
+def car_body(m, lay, look, body):
     w, h, l = lay.body["size"]
     y0 = lay.body["position"][1] - h / 2
     y1 = y0 + h
     z0, z1 = -l / 2, l / 2
-    prof = arches_profile(z0, z1, y0, y1, spec["nose"], spec["tail"], lay.wheels,
+    prof = arches_profile(z0, z1, y0, y1, look["nose"], look["tail"], lay.wheels,
                           hood=min(0.6, l * 0.12))
     shell = prism(m.paint, prof, -w / 2, w / 2, taper=0.05, taper_from=y0 + h * 0.6)
     shell.bevel(0.07, 3)
     body.add(shell)
     cw, ch, cl = lay.cabin["size"]
     cz = lay.cabin["position"][2]
-    back = spec.get("cabin_back")
+    back = look.get("cabin_back")
     z_back = (z0 + 0.25 + back) if back is not None else cz - cl / 2
-    body.add(greenhouse(m, spec, cw / 2, cz + cl / 2, z_back, y1 - 0.03, y1 + ch))
+    body.add(greenhouse(m, look, cw / 2, cz + cl / 2, z_back, y1 - 0.03, y1 + ch))
     # Pillars between the side windows: one on a coupe or saloon, two on a long glass-house.
     z_front = cz + cl / 2
     span = z_front - z_back
     pillars = [z_back + span * 0.5] if back is None else [z_back + span * 0.36, z_back + span * 0.68]
-    taper = spec.get("taper", 0.1)
+    taper = look.get("taper", 0.1)
     for zp in pillars:
         for sx in (-1, 1):
             body.add(box(m.paint, (0.03, ch * 0.86, 0.1), (sx * (cw / 2 - taper * 0.5 + 0.004), y1 + ch * 0.47, zp)))
     # Bumpers, grille, plates, sills and mirrors.
     bump_y = y0 + h * 0.22
-    body.add(box(m.trim if spec.get("arena") else m.dark, (w * 0.96, h * 0.22, 0.16), (0, bump_y, z1 - 0.02), bevel=0.05))
+    body.add(box(m.trim if look.get("arena") else m.dark, (w * 0.96, h * 0.22, 0.16), (0, bump_y, z1 - 0.02), bevel=0.05))
     body.add(box(m.dark, (w * 0.96, h * 0.22, 0.16), (0, bump_y, z0 + 0.02), bevel=0.05))
-    body.add(box(m.grille, (w * 0.42, h * 0.18, 0.05), (0, y0 + h * (spec["nose"] - 0.25), z1 + 0.005), bevel=0.015, segments=1))
+    body.add(box(m.grille, (w * 0.42, h * 0.18, 0.05), (0, y0 + h * (look["nose"] - 0.25), z1 + 0.005), bevel=0.015, segments=1))
     body.add(box(m.plate, (0.42, 0.1, 0.03), (0, y0 + h * 0.45, z0 - 0.005), bevel=0.01, segments=1))
     for sx in (-1, 1):
         body.add(box(m.dark, (0.05, 0.08, 0.16), (sx * (cw / 2 + 0.04), y1 + 0.1, cz + cl / 2 + 0.1), bevel=0.02, segments=1))
@@ -266,36 +266,36 @@ def car_body(m, lay, spec, body):
         # An indicator at each corner.
         body.add(box(m.indicator, (0.04, 0.06, 0.14), (sx * (w / 2 - 0.02), y0 + h * 0.55, z1 - 0.3), bevel=0.015, segments=1))
     lamps(body, m, lay, z1 - 0.02, z0 + 0.02)
-    if spec.get("spoiler"):
+    if look.get("spoiler"):
         body.add(box(m.trim, (w * 0.9, 0.05, 0.3), (0, y1 + 0.22, z0 + 0.2), bevel=0.02))
         for sx in (-0.35, 0.35):
             body.add(box(m.trim, (0.05, 0.22, 0.12), (sx * w, y1 + 0.1, z0 + 0.22), bevel=0.01, segments=1))
-    if spec.get("stripes"):
+    if look.get("stripes"):
         for sx in (-0.12, 0.12):
             s = box(m.trim, (0.14, 0.01, l * 0.55), (sx * w, y1 + 0.004, z1 - l * 0.28), bevel=0.0)
             body.add(s)
-    if spec.get("flares"):
+    if look.get("flares"):
         for (_k, (x, wy, wz), r, ww) in lay.wheels:
             sx = 1 if x > 0 else -1
             body.add(box(m.dark, (0.08, 0.1, r * 2.3), (sx * (w / 2 + 0.02), max(wy + r + 0.07, y0 + 0.08), wz), bevel=0.03))
-    if spec.get("spare"):
+    if look.get("spare"):
         r = lay.wheels[0][2] * 0.85
         tyre = blib.lathe(m.tyre, [(r * 0.55, -0.12), (r, -0.1), (r, 0.1), (r * 0.55, 0.12)], 16, "Z")
         body.add(tyre.move((0, y0 + h * 0.62, z0 - 0.14)))
         body.add(cylinder(m.rim, r * 0.55, 0.2, "Z", (0, y0 + h * 0.62, z0 - 0.14), 12))
-    if spec.get("bullbar"):
+    if look.get("bullbar"):
         for sx in (-1, 1):
             body.add(cylinder(m.chrome, 0.035, h * 0.8, "Y", (sx * w * 0.3, y0 + h * 0.45, z1 + 0.14), 8))
         body.add(cylinder(m.chrome, 0.035, w * 0.7, "X", (0, y0 + h * 0.85, z1 + 0.14), 8))
         body.add(cylinder(m.chrome, 0.035, w * 0.7, "X", (0, y0 + h * 0.35, z1 + 0.14), 8))
-    if spec.get("roof_rack"):
+    if look.get("roof_rack"):
         top = y1 + ch + 0.06
         zr = ((cz + cl / 2) + z_back) / 2
         for sx in (-1, 1):
             body.add(box(m.dark, (0.05, 0.05, cl * 0.8), (sx * (cw / 2 - 0.2), top, zr), bevel=0.01, segments=1))
         for k in range(4):
             body.add(box(m.dark, (cw - 0.3, 0.03, 0.04), (0, top + 0.02, zr - cl * 0.35 + k * cl * 0.23), bevel=0.0))
-    if spec.get("arena"):
+    if look.get("arena"):
         # A push bar and a roll cage: arena cars are built to shove.
         body.add(box(m.dark, (w * 1.05, 0.22, 0.22), (0, y0 + h * 0.3, z1 + 0.1), bevel=0.05))
         for sx in (-1, 1):
@@ -308,12 +308,12 @@ def car_body(m, lay, spec, body):
             body.add(box(m.trim, (0.02, h * 0.45, l * 0.36), (sx * (w / 2 - 0.025 + 0.02), y0 + h * 0.55, zc + 0.1), bevel=0.0))
 
 
-def ambulance_body(m, lay, spec, body):
+def ambulance_body(m, lay, look, body):
     w, h, l = lay.body["size"]
     y0 = lay.body["position"][1] - h / 2
     y1 = y0 + h
     z0, z1 = -l / 2, l / 2
-    prof = arches_profile(z0, z1, y0, y1, spec["nose"], 1.0, lay.wheels, hood=l * 0.1)
+    prof = arches_profile(z0, z1, y0, y1, look["nose"], 1.0, lay.wheels, hood=l * 0.1)
     shell = prism(m.paint, prof, -w / 2, w / 2)
     shell.bevel(0.06, 3)
     body.add(shell)
@@ -323,7 +323,7 @@ def ambulance_body(m, lay, spec, body):
     # The cab: short, glazed.
     cab_front = z1 - l * 0.2
     cab_back = cab_front - l * 0.22
-    body.add(greenhouse(m, dict(spec, rear=0.0), w * 0.47, cab_front, cab_back, y1 - 0.03, roof - 0.1))
+    body.add(greenhouse(m, dict(look, rear=0.0), w * 0.47, cab_front, cab_back, y1 - 0.03, roof - 0.1))
     # The box behind, a little wider and taller than the cab.
     mod = box(m.paint, (w * 0.98, roof - y1 + 0.05, cab_back - z0 + 0.1), (0, (roof + y1) / 2 + 0.02, (cab_back + z0) / 2 + 0.05), bevel=0.08, segments=2)
     for d in ((1, 0, 0), (-1, 0, 0)):
@@ -347,12 +347,12 @@ def ambulance_body(m, lay, spec, body):
     siren(body, m, lay)
 
 
-def monster_body(m, lay, spec, body):
+def monster_body(m, lay, look, body):
     w, h, l = lay.body["size"]
     y0 = lay.body["position"][1] - h / 2
     y1 = y0 + h
     z0, z1 = -l / 2, l / 2
-    prof = [(z0 + 0.1, y0), (z1 - 0.15, y0), (z1, y0 + h * 0.3), (z1, y0 + h * spec["nose"]),
+    prof = [(z0 + 0.1, y0), (z1 - 0.15, y0), (z1, y0 + h * 0.3), (z1, y0 + h * look["nose"]),
             (z1 - 0.5, y1), (z0 + 0.05, y1), (z0, y1 - 0.05)]
     shell = prism(m.paint, prof, -w / 2, w / 2)
     shell.bevel(0.07, 3)
@@ -360,7 +360,7 @@ def monster_body(m, lay, spec, body):
     cw, ch, cl = lay.cabin["size"]
     cz = lay.cabin["position"][2]
     cab_front, cab_back = cz + cl * 0.55, cz - cl * 0.15
-    body.add(greenhouse(m, spec, cw / 2, cab_front, cab_back, y1 - 0.03, y1 + ch))
+    body.add(greenhouse(m, look, cw / 2, cab_front, cab_back, y1 - 0.03, y1 + ch))
     # The load bed behind the cab: a dark floor with the body's sides as its walls.
     bed_len = cab_back - z0 - 0.3
     body.add(box(m.dark, (w - 0.2, 0.04, bed_len), (0, y1 + 0.005, z0 + 0.12 + bed_len / 2)))
@@ -386,17 +386,17 @@ def monster_body(m, lay, spec, body):
     body.add(box(m.chrome, (w * 1.0, h * 0.22, 0.18), (0, bump_y, z0 - 0.02), bevel=0.06))
     body.add(box(m.grille, (w * 0.5, h * 0.3, 0.05), (0, y0 + h * 0.55, z1 + 0.005), bevel=0.015, segments=1))
     lamps(body, m, lay, z1 - 0.02, z0 + 0.02, 1.2)
-    if spec.get("roof_lamps"):
+    if look.get("roof_lamps"):
         for k in range(4):
             x = (-1.5 + k) * cw * 0.18
             body.add(box(m.dark, (0.18, 0.16, 0.1), (x, y1 + ch + 0.1, cab_front - cl * 0.1), bevel=0.02, segments=1))
             body.add(box(m.head, (0.13, 0.11, 0.03), (x, y1 + ch + 0.1, cab_front - cl * 0.1 + 0.05), bevel=0.01, segments=1))
-    if spec.get("stripes"):
+    if look.get("stripes"):
         for sx in (-1, 1):
             body.add(box(m.trim, (0.02, h * 0.16, l * 0.8), (sx * (w / 2 + 0.003), y0 + h * 0.55, 0)))
 
 
-def tracked_body(m, lay, spec, body, nodes):
+def tracked_body(m, lay, look, body, nodes):
     w, h, l = lay.body["size"]
     y0 = lay.body["position"][1] - h / 2
     y1 = y0 + h
@@ -415,7 +415,7 @@ def tracked_body(m, lay, spec, body, nodes):
     for sx in (-1, 1):
         body.add(box(m.paint, (ts[0] + 0.12, 0.06, l * 0.98), (sx * tx, ty, 0), bevel=0.02))
         body.add(box(m.paint, ((tx - hull_w / 2) * 2 + 0.1, 0.3, l * 0.9), (sx * (hull_w / 2 + (tx - hull_w / 2) / 2 - 0.05), ty - 0.12, 0)))
-    if spec.get("turret"):
+    if look.get("turret"):
         tz = -l * 0.05
         tur = prism(m.paint, [(tz - 1.1, y1 - 0.02), (tz + 0.9, y1 - 0.02), (tz + 1.2, y1 + 0.25),
                               (tz + 0.9, y1 + 0.6), (tz - 1.0, y1 + 0.6), (tz - 1.2, y1 + 0.3)],
@@ -437,7 +437,7 @@ def tracked_body(m, lay, spec, body, nodes):
         body.add(box(m.trim, (hull_w * 0.74, 0.08, 1.6), (0, y1 + 0.93, z0 + 1.4), bevel=0.03))
         body.add(box(m.dark, (0.4, 0.4, 0.8), (0, y1 + 0.2, z1 - 1.3), bevel=0.05))
         body.add(cylinder(m.dark, 0.07, 0.8, "Y", (hull_w * 0.3, y1 + 0.5, z1 - 1.4), 8))
-        if spec.get("blade"):
+        if look.get("blade"):
             # A curved dozer blade on two push arms, its edge at the ground.
             bz, by = z1 + 0.45, y0 - 0.3
             curve = [(bz - 0.15 * math.cos(a), by + 0.45 + 0.45 * math.sin(a)) for a in
@@ -491,7 +491,7 @@ def track_belt(m, centre, size):
     return p
 
 
-def heli_body(m, lay, spec, body, nodes):
+def heli_body(m, lay, look, body, nodes):
     w, h, _ = lay.body["size"]
     main = lay.parts[0]
     l = main["size"][2] / 0.75
@@ -575,7 +575,7 @@ def heli_body(m, lay, spec, body, nodes):
     nodes.append(sledge)
 
 
-def van_body(m, lay, spec, body, kind):
+def van_body(m, lay, look, body, kind):
     w, h, l = lay.body["size"]
     y0 = lay.body["position"][1] - h / 2
     y1 = y0 + h
@@ -646,27 +646,27 @@ def van_body(m, lay, spec, body, kind):
 def build(path):
     t = load_template(path)
     name = t["name"]
-    spec = VEHICLES[name]
+    look = VEHICLES[name]
     lay = Layout(t)
     blib.clear_materials()
     m = Mats(lay)
     body = Node("Body")
     nodes = [body]
-    style = spec["style"]
+    style = look["style"]
     if style == "car":
-        car_body(m, lay, spec, body)
+        car_body(m, lay, look, body)
     elif style == "ambulance":
-        ambulance_body(m, lay, spec, body)
+        ambulance_body(m, lay, look, body)
     elif style == "monster":
-        monster_body(m, lay, spec, body)
+        monster_body(m, lay, look, body)
     elif style == "tracked":
-        tracked_body(m, lay, spec, body, nodes)
+        tracked_body(m, lay, look, body, nodes)
     elif style == "heli":
-        heli_body(m, lay, spec, body, nodes)
+        heli_body(m, lay, look, body, nodes)
     else:
-        van_body(m, lay, spec, body, style)
+        van_body(m, lay, look, body, style)
     if style != "heli":
-        wstyle = "car" if style in ("car", "van", "bus", "truck") and not spec.get("spare") else "offroad"
+        wstyle = "car" if style in ("car", "van", "bus", "truck") and not look.get("spare") else "offroad"
         if style == "tracked":
             wstyle = "car"
         # Traffic comes fourteen at a time: rounder wheels are for the player's vehicle.
