@@ -372,20 +372,31 @@ std::shared_ptr<const PrefabData> SceneLoader::load_scene_data(std::string_view 
     return data;
 }
 
+namespace {
+
+// A scene or template file's text as JSON, within the size and nesting bounds of outside data.
+bool parse_data_text(const std::string& text, const std::string& file, json& out,
+                     std::vector<std::string>& errors) {
+    if (text.size() > kMaxSceneBytes) {
+        errors.push_back(cat(file, ": is ", text.size(), " bytes, more than the ", kMaxSceneBytes,
+                             " the game reads from a file of its kind"));
+        return false;
+    }
+    std::string why;
+    if (!parse_json_text(text, out, why)) {
+        errors.push_back(cat(file, ": ", why));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<const PrefabData> SceneLoader::parse_scene_text(const std::string& text,
                                                                 const std::string& file,
                                                                 std::vector<std::string>& errors) {
     json j;
-    std::string why;
-    if (text.size() > kMaxSceneBytes) {
-        errors.push_back(cat(file, ": is ", text.size(), " bytes, more than the ", kMaxSceneBytes,
-                             " the game reads from a file of its kind"));
-        return nullptr;
-    }
-    if (!parse_json_text(text, j, why)) {
-        errors.push_back(cat(file, ": ", why));
-        return nullptr;
-    }
+    if (!parse_data_text(text, file, j, errors)) return nullptr;
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         errors.push_back(cat(file, ": a scene is {\"objects\": [ ... ]}"));
         return nullptr;
@@ -404,16 +415,7 @@ std::shared_ptr<const PrefabData> SceneLoader::parse_scene_text(const std::strin
 std::shared_ptr<const PrefabData> SceneLoader::parse_template_text(
     const std::string& text, const std::string& file, std::vector<std::string>& errors) {
     json j;
-    std::string why;
-    if (text.size() > kMaxSceneBytes) {
-        errors.push_back(cat(file, ": is ", text.size(), " bytes, more than the ", kMaxSceneBytes,
-                             " the game reads from a file of its kind"));
-        return nullptr;
-    }
-    if (!parse_json_text(text, j, why)) {
-        errors.push_back(cat(file, ": ", why));
-        return nullptr;
-    }
+    if (!parse_data_text(text, file, j, errors)) return nullptr;
     auto data = std::make_shared<PrefabData>();
     data->file = file;
     Parser p{*this, *data, errors, file};
