@@ -10,6 +10,7 @@ here is a material and meshes split where materials meet (the exporter writes on
 per material).
 """
 import math
+import os
 import sys
 
 import bmesh
@@ -283,3 +284,14 @@ def triangles(nodes):
         for p in n.pieces:
             total += sum(len(f.verts) - 2 for f in p.bm.faces)
     return total
+
+
+def main(build):
+    """The command line of every model script: `-- out.glb NAME`; `build(NAME)` gives the nodes."""
+    a = args()
+    out, name = a[0], a[1]
+    reset()
+    nodes = build(name)
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+    export(nodes, out)
+    print(f"{out}: {triangles(nodes)} triangles")

@@ -592,15 +592,5 @@ def build(name):
     return [n]
 
 
-def main():
-    a = blib.args()
-    out, name = a[0], a[1]
-    blib.reset()
-    nodes = build(name)
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    blib.export(nodes, out)
-    print(f"{out}: {blib.triangles(nodes)} triangles")
-
-
 if __name__ == "__main__":
-    main()
+    blib.main(build)

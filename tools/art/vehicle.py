@@ -676,15 +676,5 @@ def build(path):
     return nodes
 
 
-def main():
-    a = blib.args()
-    out, path = a[0], a[1]
-    blib.reset()
-    nodes = build(path)
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    blib.export(nodes, out)
-    print(f"{out}: {blib.triangles(nodes)} triangles")
-
-
 if __name__ == "__main__":
-    main()
+    blib.main(build)
