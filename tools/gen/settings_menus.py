@@ -45,9 +45,9 @@ def steering(pos_keys, pos_tilt):
 
 # What each quality level changes (RenderQuality's lists), under its button.
 QUALITY_NOTES = {
-    "Low": ["HALF RESOLUTION", "BLOB SHADOWS", "NEAR VIEW, 6 LAMPS"],
-    "Medium": ["FULL RESOLUTION", "BLOB SHADOWS", "FAR VIEW, 20 LAMPS"],
-    "High": ["FULL RESOLUTION", "SUN SHADOWS", "FULL VIEW, ALL LAMPS"],
+    "Low": ["HALF RESOLUTION", "BLOB SHADOWS", "NEAR VIEW, 6 LAMPS", "FEWER OBJECTS"],
+    "Medium": ["FULL RESOLUTION", "BLOB SHADOWS", "FAR VIEW, 20 LAMPS", "ALL OBJECTS"],
+    "High": ["FULL RESOLUTION", "SUN SHADOWS", "FULL VIEW, ALL LAMPS", "ALL OBJECTS"],
 }
 
 def quality_button(name, x, y, picture, kind, label):
