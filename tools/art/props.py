@@ -204,9 +204,12 @@ def platform(n, size):
     """A free-ride stunt platform, centred as its box collider is: a concrete block with
     pilasters down its sides, a driving deck on top and hazard stripes round the deck's edge."""
     w, h, d = size
-    concrete = mat("paint", "#707888", roughness=0.9)
+    concrete = mat("paint", "#8a909a", roughness=0.9)
     n.add(box(concrete, (w - 0.3, h, d - 0.3), (0, 0, 0), bevel=0.08, segments=1))
-    pier = mat("pier", "#5c6270", roughness=0.9)
+    # A painted band under the deck's edge, so the block's shaded sides still read.
+    band = mat("band", "#d8a020", roughness=0.7)
+    n.add(box(band, (w - 0.1, 0.6, d - 0.1), (0, h / 2 - 0.45, 0)))
+    pier = mat("pier", "#6c727e", roughness=0.9)
     for axis, span, across in (("x", w, d), ("z", d, w)):
         count = max(2, int(span / 5))
         for k in range(count + 1):
