@@ -61,19 +61,22 @@ def facing_road(side):
 
 
 # Props the low quality level leaves out ("detail" on their renderer): the small clutter, and
-# every other tree, so that a wood or a street still reads as one with fewer objects.
+# every other tree and unlit lamp post, so that a wood or a street still reads as one with
+# fewer objects.
 CLUTTER = {"Bush", "JungleBush", "Fern", "HayBale", "Cactus", "Rock", "DesertRock", "Fence"}
-TREES = {"Tree", "TreeTall", "Pine", "Palm", "JungleTree"}
+EVERY_OTHER = {"Tree": "tree", "TreeTall": "tree", "Pine": "tree", "Palm": "tree",
+               "JungleTree": "tree", "LampPost": "lamp"}
 
 
 def thinned(props):
     """Marks the optional detail among props placed together (in place), and returns them."""
-    trees = 0
+    seen = {}
     for o in props:
         kind = o["components"][0]["model"]["asset"].rsplit("/", 1)[-1][:-4]
-        if kind in TREES:
-            trees += 1
-        if kind in CLUTTER or (kind in TREES and trees % 2 == 0):
+        group = EVERY_OTHER.get(kind)
+        if group:
+            seen[group] = seen.get(group, 0) + 1
+        if kind in CLUTTER or (group and seen[group] % 2 == 0):
             o["components"][0]["detail"] = True
     return props
 
