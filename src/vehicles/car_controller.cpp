@@ -106,7 +106,6 @@ VW_COMPONENT(CarController) {
 }
 
 namespace {
-constexpr float kFixedStep = 0.02f;
 constexpr float kMaxAngularSpeed = 5;  // rad/s: keeps a clipped kerb from spinning the car
 // The skid is heard from a tyre slip of 0.25 and at full volume half a unit of slip later.
 constexpr float kSkidSlipStart = 0.25f;
@@ -118,7 +117,6 @@ constexpr float kParkedBrakeDivisor = 12;
 
 void CarController::start() {
     rigid = Ref<Rigidbody>(game_object().get_component<Rigidbody>());
-    engine().time().set_fixed_delta_time(kFixedStep);
     if (Rigidbody* body = rigid.get()) body->max_angular_velocity = kMaxAngularSpeed;
 
     std::vector<WheelCollider*> wheels;

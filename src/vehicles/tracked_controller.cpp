@@ -56,7 +56,6 @@ VW_COMPONENT(TrackedController) {
 }
 
 namespace {
-constexpr float kFixedStep = 0.02f;
 constexpr float kDeadZone = 0.05f;  // track input below it is no input
 // Rolling back faster than this (m/s) on the brake pedal, the hull is reversing.
 constexpr float kReversingMps = 0.5f;
@@ -73,7 +72,6 @@ constexpr float kEngineSoundRate = 3;  // fraction per second the sound moves by
 
 void TrackedController::start() {
     rigid = Ref<Rigidbody>(game_object().get_component<Rigidbody>());
-    engine().time().set_fixed_delta_time(kFixedStep);
     sounds_.create(game_object(), engineClip, {}, HornClip);
     if (!rigid || leftTrackWheels.empty() || rightTrackWheels.empty())
         engine().log().error(game_object().path() +
