@@ -14,15 +14,15 @@ namespace vw {
 
 namespace {
 constexpr float kPedalDeadZone = 0.05f;  // |motorInput| up to it is off the pedals
-// Off the pedals the engine holds the car back with this fraction of full brake, 1/25.
+// Off the pedals the engine holds the car back with 1/25 of full brake.
 constexpr float kEngineBrakeDivisor = 25;
 // On the highway the front wheels take a 1/2.5 share of the pedal, the rear ones all of it.
 constexpr float kHighwayFrontBrakeDivisor = 2.5f;
 constexpr float kMaxDifferentialRpm = 50;  // the difference the differential follows, ± rpm
-constexpr float kDifferentialBiasRpm = 5;  // keeps both sides driven when one spins alone
+constexpr float kDifferentialBiasRpm = 5;  // a difference up to it leaves both sides full torque
 constexpr float kMaxLaunchDrag = 0.4f;
-// Reverse engages on the brake pedal once the rear-left wheel turns slower than this and the
-// car rolls forward slower than kRollingMps.
+// Reverse engages on the brake pedal once the rear-left wheel turns slower than this (rpm)
+// and the car rolls forward slower than kRollingMps.
 constexpr float kReverseEngageRpm = 20;
 constexpr float kRollingMps = 1;             // m/s
 constexpr float kReverseRearmInput = -0.1f;  // motorInput above it, nearly stopped: rearm
