@@ -3,10 +3,11 @@
 // operations. One registry serves the scene loader, template copies, button bindings,
 // named messages and the runner's dump. Each type registers itself once, in its own .cpp:
 //
-//   VW_COMPONENT(PlayerHandler) {
-//       t.field("trafficCarsLayer", &PlayerHandler::trafficCarsLayer);
-//       t.field("totalEnergy", &PlayerHandler::totalEnergy).state().unit("%").range(0, 100);
-//       t.op("GameWin", &PlayerHandler::StartGameWin);
+//   VW_COMPONENT(TrafficPooling) {
+//       t.field("trafficCars", &TrafficPooling::trafficCars);
+//       t.field("distance", &TrafficPooling::distance).unit("m").range(0, 1e5);
+//       t.field("pooledObjects", &TrafficPooling::pooledObjects).state();
+//       t.op("Initializing", &TrafficPooling::Initializing);
 //   }
 //
 // A field is a setting (scene and template data give it) unless it is marked as state: the
