@@ -10,7 +10,7 @@ the canvas, or its own component.
     python3 tools/gen/in_game_ui.py
 """
 from common import write
-from ui_parts import FULL, rect
+from ui_parts import FULL, QUALITY_NOTES, rect
 
 C = "Canvas"
 WHITE, GOLD, DIM, INK = "#ffffff", "#f2c311", "#9fb2d6", "#0b1222"
@@ -148,30 +148,55 @@ loose_label = ui("LooseLabel", [rect((0.5, 0.5), (0, 40), (520, 140)), image([0,
 SETTINGS = f"{C}/OptionsMenu/Settings"
 
 
-def setting(name, pos, picture, component):
+ICON = 64
+
+
+def setting(name, pos, picture, component, children=()):
     """An icon that switches a setting: its "off" picture, its component with the "on" one."""
-    return ui(name, [rect((0.5, 0.5), pos, (64, 64)), image(sprite=f"textures/settings/{picture}_off"),
-                     on_click((f"{SETTINGS}/{name}", f"{component['type']}.Check")), component])
+    return ui(name, [rect((0.5, 0.5), pos, (ICON, ICON)), image(sprite=f"textures/settings/{picture}_off"),
+                     on_click((f"{SETTINGS}/{name}", f"{component['type']}.Check")), component], children)
 
 
 def on(picture, field="onSprite"):
     return {field: {"asset": f"textures/settings/{picture}_on"}}
 
 
-settings = ui("Settings", [rect((0.5, 0.5), (310, 0), (180, 420)), image(PANEL)], [
-    setting("Keypad", (-42, 150), "keypad",
+# The column beside the pause panel: steering (keys, tilt) and display (lens flares, frame
+# rate) on top, then the three quality levels, each naming what it changes to its right.
+PAUSE_SIZE, SETTINGS_SIZE, GAP = (420, 500), (236, 410), 10
+QUALITY_X = -78            # the quality icons' centre; their words start right of them
+WORDS_LEFT, WORDS_RIGHT = -36, 112
+
+
+def quality(name, y, component, words):
+    # The words are the icon's children, laid out from its centre.
+    width = WORDS_RIGHT - WORDS_LEFT
+    x = WORDS_LEFT + width / 2 - QUALITY_X
+    lines = [label("Label", (0.5, 0.5), (x, 24), (width, 20), words, 16, "#cfd8dc", "middle_left")]
+    lines += [label(f"Note {i + 1}", (0.5, 0.5), (x, 7 - 14 * i), (width, 16), note, 13, "#90a4ae", "middle_left")
+              for i, note in enumerate(QUALITY_NOTES[name])]
+    picture = f"quality_{name.lower()}"
+    return setting(name, (QUALITY_X, y), picture, {"type": component, **on(picture)}, lines)
+
+
+# A little shorter than the pause panel: its foot stays above the brake pedal.
+settings = ui("Settings", [rect((0.5, 0.5), ((PAUSE_SIZE[0] + SETTINGS_SIZE[0]) // 2 + GAP, 5), SETTINGS_SIZE),
+                          image(PANEL)], [
+    setting("Keypad", (-42, 155), "keypad",
             {"type": "ControllerType", "_controllerType": "keypad", **on("keypad", "enabledTexture")}),
-    setting("Tilt", (42, 150), "tilt",
+    setting("Tilt", (42, 155), "tilt",
             {"type": "ControllerType", "_controllerType": "accelerometer", **on("tilt", "enabledTexture")}),
-    setting("LensFlares", (-42, 60), "flares", {"type": "GraphicsLensFlares", **on("flares")}),
-    setting("FPS", (42, 60), "fps", {"type": "FPSDisplayToggle", **on("fps")}),
-    setting("Low", (0, -30), "quality_low", {"type": "GraphicsLow", **on("quality_low")}),
-    setting("Medium", (0, -110), "quality_medium", {"type": "GraphicsMedium", **on("quality_medium")}),
-    setting("High", (0, -190), "quality_high", {"type": "GraphicsHigh", **on("quality_high")})])
+    setting("LensFlares", (-42, 75), "flares", {"type": "GraphicsLensFlares", **on("flares")}),
+    setting("FPS", (42, 75), "fps", {"type": "FPSDisplayToggle", **on("fps")}),
+    quality("Low", -10, "GraphicsLow", "LOW"),
+    quality("Medium", -85, "GraphicsMedium", "MEDIUM"),
+    quality("High", -160, "GraphicsHigh", "HIGH")])
 
 sound = button("Sound", (0.5, 0.5), (0, -85), (300, 64), "SOUND", "EnableSound", children=[
     ui("Icon", [rect((0.5, 0.5), (-115, 0), (48, 48)), image(sprite="textures/settings/sound_on", raycast=False)])])
-options_menu = ui("OptionsMenu", [rect((0.5, 0.5), (0, 0), (420, 500)), image(PANEL)], [
+# Left of the centre, so that the pause panel and the settings column beside it sit clear of
+# the horn and the pedals.
+options_menu = ui("OptionsMenu", [rect((0.5, 0.5), (-110, 0), PAUSE_SIZE), image(PANEL)], [
     label("Title", (0.5, 1), (0, -40), (380, 50), "PAUSED", 36, GOLD),
     button("Resume", (0.5, 0.5), (0, 140), (300, 64), "RESUME", "OptionsMenu"),
     button("Restart", (0.5, 0.5), (0, 65), (300, 64), "RESTART", "RestartScene"),

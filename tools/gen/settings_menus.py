@@ -8,6 +8,7 @@
 # Every button here works on its own (its own component on its own object), so a panel can be
 # copied anywhere. The sound switch is not here: it belongs to each menu's own controller.
 import common
+from ui_parts import QUALITY_NOTES
 ICON = 96
 PANEL_COLOUR = [0.03, 0.05, 0.09, 0.85]
 
@@ -42,12 +43,7 @@ def steering(pos_keys, pos_tilt):
                     **on("tilt", "enabledTexture")}, "TILT"),
     ]
 
-# What each quality level changes (RenderQuality's lists), under its button.
-QUALITY_NOTES = {
-    "Low": ["HALF RESOLUTION", "BLOB SHADOWS", "NEAR VIEW, 6 LAMPS"],
-    "Medium": ["FULL RESOLUTION", "BLOB SHADOWS", "FAR VIEW, 20 LAMPS"],
-    "High": ["FULL RESOLUTION", "SUN SHADOWS", "FULL VIEW, ALL LAMPS"],
-}
+# What each quality level changes, under its button.
 
 def quality_button(name, x, y, picture, kind, label):
     b = icon_button(name, (x, y), picture, {"type": kind, **on(picture)}, label)
