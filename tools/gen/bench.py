@@ -68,7 +68,8 @@ def vehicle(name, layer, body, cabin, cabin_z, wheel, wheel_z, head_beams=False)
     for side in (-1, 1):
         parts += [part("cylinder", [wheel, 0.26, wheel], [side * wheel_x, wheel / 2, z], "#161616",
                        rotation=[0, 0, 90]) for z in (-wheel_z, wheel_z)]
-        parts += [part("plane", [0.34, 0, 0.14], [side * lamp_x, head_y, l / 2 + 0.01], "#ffffff", "#fff5d8", [90, 0, 0]),
+        parts += [part("plane", [0.34, 0, 0.14], [side * lamp_x, head_y, l / 2 + 0.01], "#ffffff", "#fff5d8",
+                       [90, 0, 0]),
                   part("plane", [0.34, 0, 0.14], [side * lamp_x, brake_y, -(l / 2 + 0.01)], "#ff2020", "#a00000",
                        [-90, 0, 0])]
     children = [light_child("Brake Light", [side * lamp_x, brake_y, -(l / 2 + 0.1)], BRAKE_GLOW) for side in (-1, 1)]
@@ -128,21 +129,30 @@ def hud_item(name, layout, look):
     return {"name": name, "layer": "UI", "components": [hud_rect(*layout), look]}
 
 
+def text(value, size, align, color=None):
+    t = {"type": "Text", "text": value, "font_size": size}
+    if color:
+        t["color"] = color
+    t["alignment"] = align
+    return t
+
+
 # A display as a run shows it, with fixed numbers: the frame draws its text and images.
-HUD = {"name": "HUD", "layer": "UI", "components": [{"type": "Canvas", "reference_resolution": [1280, 720]}], "children": [
+HUD_ITEMS = [
     hud_item("Top Bar", ([0, 1], [1, 1], [0, -30], [0, 60]), {"type": "Image", "color": [0.05, 0.07, 0.12, 0.6]}),
     hud_item("Score", ([0, 1], [0, 1], [160, -30], [280, 50]),
-             {"type": "Text", "text": "SCORE 128450", "font_size": 30, "color": [1, 0.9, 0.4, 1], "alignment": "middle_left"}),
-    hud_item("Coins", ([1, 1], [1, 1], [-150, -30], [260, 50]),
-             {"type": "Text", "text": "2,310 coins", "font_size": 28, "alignment": "middle_right"}),
-    hud_item("Battery Frame", ([0.5, 1], [0.5, 1], [0, -30], [320, 26]), {"type": "Image", "color": [0.15, 0.15, 0.18, 0.9]}),
+             text("SCORE 128450", 30, "middle_left", [1, 0.9, 0.4, 1])),
+    hud_item("Coins", ([1, 1], [1, 1], [-150, -30], [260, 50]), text("2,310 coins", 28, "middle_right")),
+    hud_item("Battery Frame", ([0.5, 1], [0.5, 1], [0, -30], [320, 26]),
+             {"type": "Image", "color": [0.15, 0.15, 0.18, 0.9]}),
     hud_item("Battery", ([0.5, 1], [0.5, 1], [0, -30], [312, 18]),
              {"type": "Image", "color": [0.3, 0.9, 0.4, 1], "fill_amount": 0.72}),
-    hud_item("Speed", ([1, 0], [1, 0], [-130, 60], [220, 80]),
-             {"type": "Text", "text": "142 km/h", "font_size": 44, "alignment": "middle_right"}),
+    hud_item("Speed", ([1, 0], [1, 0], [-130, 60], [220, 80]), text("142 km/h", 44, "middle_right")),
     hud_item("Brake", ([0, 0], [0, 0], [90, 90], [130, 130]), {"type": "Image", "color": [1, 1, 1, 0.35]}),
     hud_item("Gas", ([0, 0], [0, 0], [240, 90], [130, 130]), {"type": "Image", "color": [1, 1, 1, 0.35]}),
-]}
+]
+HUD = {"name": "HUD", "layer": "UI", "components": [{"type": "Canvas", "reference_resolution": [1280, 720]}],
+       "children": HUD_ITEMS}
 
 
 def painted(template, name, position, colour):
@@ -167,8 +177,8 @@ def scene():
                 for i in range(SEGMENTS)]
     objects.append(painted("PlayerCar", "Player", [1.5, 0, 20], "#d81e28"))
     objects += [painted(kind, f"Traffic {i}", [x, 0, z], colour) for i, (kind, x, z, colour) in enumerate(TRAFFIC)]
-    objects += [{"template": "Bench/Tree", "name": f"Tree {i}", "transform": {"position": [x, 0, z], "scale": [1, s, 1]}}
-                for i, (x, z, s) in enumerate(TREES)]
+    objects += [{"template": "Bench/Tree", "name": f"Tree {i}",
+                 "transform": {"position": [x, 0, z], "scale": [1, s, 1]}} for i, (x, z, s) in enumerate(TREES)]
     objects.append(HUD)
     return {"objects": objects}
 
@@ -176,7 +186,8 @@ def scene():
 player = vehicle("PlayerCar", "Vehicle", (1.85, 0.65, 4.2), (0.55, 2.1), -0.4, 0.66, 1.35, head_beams=True)
 player["tag"] = "Player"
 write("resources/Bench/PlayerCar.json", player)
-write("resources/Bench/Hatchback.json", vehicle("Hatchback", "TrafficCar", (1.75, 0.7, 3.9), (0.6, 2.0), -0.3, 0.62, 1.2))
+write("resources/Bench/Hatchback.json",
+      vehicle("Hatchback", "TrafficCar", (1.75, 0.7, 3.9), (0.6, 2.0), -0.3, 0.62, 1.2))
 write("resources/Bench/Van.json", vehicle("Van", "TrafficCar", (1.95, 1.25, 4.8), (0.5, 1.2), 1.4, 0.7, 1.65))
 write("resources/Bench/Truck.json", vehicle("Truck", "TrafficCar", (2.4, 2.3, 7.5), (0.4, 1.6), 2.6, 0.95, 3.0))
 write("resources/Bench/Road.json", road())

@@ -42,6 +42,7 @@ def generators():
 
 def run(script, out_dir):
     env = {k: v for k, v in os.environ.items() if k != "VOLTWAY_DRESSING"}
+    env["PYTHONDONTWRITEBYTECODE"] = "1"  # a check leaves the source tree as it found it
     p = subprocess.run([sys.executable, os.path.join(HERE, script), out_dir], env=env,
                        capture_output=True, text=True, timeout=600)
     return p.returncode, p.stderr
