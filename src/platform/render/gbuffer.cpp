@@ -1,5 +1,6 @@
 #include "platform/render/gbuffer.hpp"
 
+
 namespace vw {
 
 namespace {

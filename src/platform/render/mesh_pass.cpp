@@ -113,8 +113,6 @@ void MeshPass::add(const Mat4& m, const Color& tint, const Color& glow, bool unl
         // Opaque meshes go by their nearest possible point, so that the ground and large
         // buildings beside the camera come before what they hide.
         in.sort_key = std::max(in.sort_key - radius, 0.0f);
-        // Whether any lamp can reach it: only those leave their surface for the lights.
-        in.lights = !unlit && lights.count > 0 && lights.reaching(centre, radius) != 0;
         if (static_cast<std::size_t>(mesh) >= nearest_.size())
             nearest_.resize(static_cast<std::size_t>(mesh) + 1, kFar);
         nearest_[mesh] = std::min(nearest_[mesh], in.sort_key);
@@ -179,9 +177,7 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
     // Grouped by mesh (one draw each), the groups by their nearest member and nearer first
     // inside a group: a software rasteriser then skips the shading of most of what is
     // hidden, as its depth test comes before the shader.
-    // Those no lamp reaches come first (see draw_opaque).
     std::sort(opaque_.begin(), opaque_.end(), [this](const Instance& a, const Instance& b) {
-        if (a.lights != b.lights) return a.lights < b.lights;
         const float na = nearest_[a.mesh], nb = nearest_[b.mesh];
         if (na != nb) return na < nb;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.sort_key < b.sort_key;
@@ -218,6 +214,11 @@ void MeshPass::use(int n) {
 void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const MeshCache& cache,
                     bool opaque, bool shadowed) {
     if (list.empty()) return;
+    // Without lamps the opaque meshes need no surfaces for the tiles: the program with no
+    // lights draws their colour alone (the picture's alpha kept by draw_opaque).
+    if (opaque)
+        use(lights_->count > 0 ? (shadowed ? kShadowGBuffer : shaders::kGBuffer)
+                               : (shadowed ? kShadowUnlit : 0));
     buffer.upload(list.data(), list.size() * sizeof(Instance));
     using namespace shaders;
     const GLsizei stride = sizeof(Instance);
@@ -226,8 +227,6 @@ void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const
         while (end < list.size() && list[end].mesh == list[first].mesh &&
                list[end].lights == list[first].lights)
             ++end;
-        if (opaque && (first == 0 || list[first].lights != list[first - 1].lights))
-            use_opaque(list[first].lights != 0 || !split_surfaces_, shadowed);
         if (!opaque && (first == 0 || list[first].lights != list[first - 1].lights)) {
             lights_->pack(list[first].lights, packed_);
             use(packed_.count);
@@ -258,19 +257,6 @@ void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const
         first = end;
     }
     glBindVertexArray(0);
-}
-
-void MeshPass::use_opaque(bool surfaces, bool shadowed) {
-    // Without lamps, or on a mesh none of them reaches, the tiles need no surface: the program
-    // with no lights draws the colour alone, sparing every pixel the wider store. Those meshes
-    // are drawn first (or all of them are), so what they hide of a lit mesh behind never
-    // leaves its surface where they are; the picture's alpha stays as it was.
-    surfaces = surfaces && lights_->count > 0;
-    static const GLenum all[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-    static const GLenum picture_only[2] = {GL_COLOR_ATTACHMENT0, GL_NONE};
-    if (lights_->count > 0) glDrawBuffers(2, surfaces ? all : picture_only);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, surfaces ? GL_TRUE : GL_FALSE);
-    use(surfaces ? (shadowed ? kShadowGBuffer : shaders::kGBuffer) : (shadowed ? kShadowUnlit : 0));
 }
 
 void MeshPass::draw_shadow_casters(ShadowMap& map, const MeshCache& cache) {
@@ -335,9 +321,7 @@ void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const 
     lights_ = &lights;
     look_ = &look;
     current_ = kNoProgram;
-    // With the shadow map the near meshes go first, lit or not, so every mesh leaves its
-    // surface there.
-    split_surfaces_ = !shadow;
+    if (lights.count == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     if (shadow) {
         // Near first: what they hide of the far meshes then fails the depth test early.
         draw(casters_, opaque_buffer_, cache, true, true);

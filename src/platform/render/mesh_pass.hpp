@@ -49,7 +49,7 @@ class MeshPass {
         float normal[3][3];  // normal matrix columns (the inverse transpose, up to scale)
         int mesh;
         float sort_key;        // distance from the camera
-        std::uint64_t lights;  // the LightSet candidates that reach it (opaque: 1 if any)
+        std::uint64_t lights;  // the LightSet candidates that reach it
     };
     struct Program {
         GLuint id = 0;
@@ -70,8 +70,6 @@ class MeshPass {
     // Makes the program for `lights` lights (shaders::kGBuffer: opaque) current with this
     // frame's uniforms.
     void use(int lights);
-    // The opaque meshes' program, with their surfaces for the lights or without.
-    void use_opaque(bool surfaces, bool shadowed);
     // `shadowed`: opaque meshes with the shadow map's programs.
     void draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const MeshCache& cache,
               bool opaque, bool shadowed = false);
@@ -80,7 +78,6 @@ class MeshPass {
     std::string error_;
     static constexpr int kNoProgram = -2;
     int current_ = kNoProgram;
-    bool split_surfaces_ = true;  // opaque meshes no lamp reaches leave no surface
     // This frame's uniforms, for whichever program is used.
     const FrameView* view_ = nullptr;
     const LightSet* lights_ = nullptr;
