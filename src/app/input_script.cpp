@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -106,13 +105,15 @@ bool read_session_event(const json& j, ScriptEvent& e, std::string& why) {
     } else if (j.contains("screen")) {
         // The window's size in the session: pointers are in its pixels.
         e.kind = EventKind::screen;
-        float size[2];
+        float size[2] = {};
         if (!json_floats(j["screen"], 2, size))
             why = "\"screen\" must be [x, y]";
         else if (!(size[0] >= 16 && size[1] >= 16 && size[0] <= 16384 && size[1] <= 16384))
             why = "\"screen\" must be [width, height] from 16 to 16384";
-        e.screen_width = static_cast<int>(size[0]);
-        e.screen_height = static_cast<int>(size[1]);
+        else {
+            e.screen_width = static_cast<int>(size[0]);
+            e.screen_height = static_cast<int>(size[1]);
+        }
     } else if (j.contains("clock")) {
         // Where the session's calendar started, so dated things (the daily reward) replay.
         e.kind = EventKind::clock;
