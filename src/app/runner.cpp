@@ -184,6 +184,7 @@ struct Session {
     std::optional<Wander> wander;
     std::optional<SoakWatch> soak;
     std::int64_t frame_limit = -1;
+    std::int64_t frames_run = 0;
     bool monkey_failed = false;
     std::vector<double> frame_us;  // --bench: each frame's CPU time
     std::int64_t physics_ns_before = 0;
@@ -352,13 +353,14 @@ std::int64_t pace(Session& s) {
     return real_us;
 }
 
-// Frame n + 1 of the run, from what feeds its input to the checks after it. False when the
-// run ends here (the game quit, the window closed, the monkey found a problem, the picture
-// it was for is taken); the frame may then not have run.
-bool frame(Session& s, std::int64_t n) {
+// The run's next frame, from what feeds its input to the checks after it. False when the
+// run ends here (its frames are done, the game quit, the window closed, the monkey found a
+// problem, the picture it was for is taken); the frame may then not have run.
+bool frame(Session& s) {
     const Options& o = s.o;
     Host& host = *s.host;
     Engine& engine = host.engine();
+    if (s.frame_limit >= 0 && s.frames_run >= s.frame_limit) return false;
     if (engine.quit_requested()) return false;
     // Paced frames last as long as they take, and resting ones longer: game time says.
     if (s.paced && o.seconds && engine.time().unscaled_time() >= *o.seconds) return false;
@@ -369,7 +371,7 @@ bool frame(Session& s, std::int64_t n) {
     if (s.wander) s.wander->act(host);
     s.script.feed(host);
     // A window session replayed headless runs each frame for as long as it took then.
-    std::int64_t real_us = s.script.frame_us(n + 1, Host::kHeadlessFrameUs);
+    std::int64_t real_us = s.script.frame_us(s.frames_run + 1, Host::kHeadlessFrameUs);
     if (s.paced) real_us = pace(s);
     if (Display* display = s.display.get()) {
         if (!display->pump()) return false;  // the player closed the window
@@ -380,6 +382,7 @@ bool frame(Session& s, std::int64_t n) {
     }
     const Clock::time_point t0 = Clock::now();
     host.step(real_us);
+    ++s.frames_run;
     // A change while resting (a countdown's next second) is looked at again one frame
     // later: the rest goes on if that frame is unchanged, else it is an animation.
     if (s.display && s.display->renderer().stats().held)
@@ -401,8 +404,8 @@ bool frame(Session& s, std::int64_t n) {
 
 // The desktop's frame loop: frames one after another until the run ends.
 void run_frames(Session& s) {
-    for (std::int64_t n = 0; s.frame_limit < 0 || n < s.frame_limit; ++n)
-        if (!frame(s, n)) break;
+    while (frame(s)) {
+    }
 }
 
 // A monkey that stopped early (the game quit, the window closed) did not test what it was
