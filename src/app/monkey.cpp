@@ -83,8 +83,8 @@ void Monkey::act(Host& host, SessionRecorder* recorder) {
         if (roll < 71)
             in.feed(InputEvent::tilt({unit(rng_), unit(rng_), unit(rng_)}));
         else
-            in.feed(InputEvent::clear());  // back to the devices: no tilt, axes or buttons held by
-                                           // the script
+            // Back to the devices: no tilt, axes or buttons held by the script.
+            in.feed(InputEvent::clear());
         ++tilts_;
     } else if (roll < 95) {
         const char* axis = roll < 84 ? "Vertical" : "Horizontal";

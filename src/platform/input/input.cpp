@@ -11,6 +11,7 @@ namespace {
 
 using Source = Input::Source;
 using Id = Input::ControlId;
+using Kind = InputEvent::Kind;
 
 // Other controls that count as the same button. Read on every query, so a device held
 // while a script presses the same button still reads as one button.
@@ -172,10 +173,6 @@ Vec3 Input::acceleration() const {
 }
 
 // ---- feeding ----------------------------------------------------------------------------
-
-namespace {
-using Kind = InputEvent::Kind;
-}  // namespace
 
 void Input::set_axis(std::string_view name, float value) {
     Tapped t(*this, [&] { return InputEvent::axis(std::string(name), value); });
