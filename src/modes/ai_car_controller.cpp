@@ -14,6 +14,7 @@
 #include "platform/nav/nav_agent.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/physics/wheel_collider.hpp"
 #include "platform/render/lens_flare.hpp"
 #include "platform/render/light.hpp"
 #include "platform/ui/text.hpp"

@@ -106,13 +106,17 @@ VW_COMPONENT(CarController) {
 }
 
 namespace {
-constexpr float kFixedStep = 0.02f;
 constexpr float kMaxAngularSpeed = 5;  // rad/s: keeps a clipped kerb from spinning the car
+// The skid is heard from a tyre slip of 0.25 and at full volume half a unit of slip later.
+constexpr float kSkidSlipStart = 0.25f;
+constexpr float kSkidVolumePerSlip = 2;
+constexpr float kSkidFadeRate = 10;  // fraction per second the volume moves by
+// With no driver a car stands on a twelfth of full brake on every wheel.
+constexpr float kParkedBrakeDivisor = 12;
 }  // namespace
 
 void CarController::start() {
     rigid = Ref<Rigidbody>(game_object().get_component<Rigidbody>());
-    engine().time().set_fixed_delta_time(kFixedStep);
     if (Rigidbody* body = rigid.get()) body->max_angular_velocity = kMaxAngularSpeed;
 
     std::vector<WheelCollider*> wheels;
@@ -190,8 +194,8 @@ void CarController::skid_sound() {
         if (!w || !w->is_active_and_enabled() || !w->get_ground_hit(hit)) continue;
         slip = std::max({slip, std::abs(hit.forward_slip), std::abs(hit.sideways_slip)});
     }
-    const float target = canControl ? clamp01((slip - 0.25f) * 2) : 0.0f;
-    skid->volume = lerp(skid->volume, target, engine().time().delta_time() * 10);
+    const float target = canControl ? clamp01((slip - kSkidSlipStart) * kSkidVolumePerSlip) : 0.0f;
+    skid->volume = lerp(skid->volume, target, engine().time().delta_time() * kSkidFadeRate);
 }
 
 // ---- every physics step
@@ -216,7 +220,7 @@ void CarController::idle_step() {
                              RearLeftWheelCollider.get(), RearRightWheelCollider.get()}) {
         if (!w) continue;
         w->motor_torque = 0;
-        w->brake_torque = brake / 12;
+        w->brake_torque = brake / kParkedBrakeDivisor;
     }
     const float step = engine().time().fixed_delta_time();
     sounds_.blend_engine(0, 0, step);

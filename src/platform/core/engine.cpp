@@ -16,6 +16,7 @@ Engine::Engine(EngineConfig config)
       loader_(std::make_unique<SceneLoader>(*this)),
       persistent_scene_(std::make_unique<Scene>("DontDestroyOnLoad", 0, true)),
       active_scene_(std::make_unique<Scene>("", next_scene_id_++, false)) {
+    time_.set_fixed_delta_time(config_.fixed_step);
     loader_->load_layers();
 }
 

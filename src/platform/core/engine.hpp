@@ -33,6 +33,9 @@ struct EngineConfig {
     std::string data_dir = VOLTWAY_DATA_DIR;
     std::uint64_t seed = 1;
     bool headless = true;
+    // Seconds of game time per physics step, the same for every scene and vehicle: the
+    // tyres, suspension and drive are tuned at 50 steps a second.
+    float fixed_step = 0.02f;
 };
 
 class Engine {
