@@ -323,6 +323,13 @@ Ref<Component>& Engine::singleton_slot(std::type_index type) {
     return singletons_.back().second;
 }
 
+bool Engine::first_time(std::string_view milestone) {
+    for (const std::string& m : milestones_)
+        if (m == milestone) return false;
+    milestones_.emplace_back(milestone);
+    return true;
+}
+
 // ---- frame ------------------------------------------------------------------------------
 
 template <class Hook>

@@ -143,6 +143,10 @@ class Engine {
     bool quit_requested() const { return quit_requested_; }
     void quit() { quit_requested_ = true; }
 
+    // True the first time `milestone` is asked about in this engine, false after: one-off
+    // reports ("main menu interactive") that a second engine in the process makes again.
+    bool first_time(std::string_view milestone);
+
     // Storage behind SceneSingleton<T>.
     Ref<Component>& singleton_slot(std::type_index type);
 
@@ -199,6 +203,7 @@ class Engine {
     bool quit_requested_ = false;
     bool in_frame_ = false;
     std::vector<std::pair<std::type_index, Ref<Component>>> singletons_;
+    std::vector<std::string> milestones_;
 };
 
 }  // namespace vw
