@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
@@ -44,6 +45,11 @@ struct Renderer::Passes {
     UiPass ui;
     LightTiles tiles;
     GBuffer target;
+    // Whether the window has a depth buffer to draw the world into directly (asked for, but a
+    // system may offer a visual without one); looked up once. VW_RENDER_VIA_PICTURE keeps the
+    // offscreen picture always, to compare the two.
+    int window_depth = -1;
+    const bool via_picture = std::getenv("VW_RENDER_VIA_PICTURE") != nullptr;
     // Passed when the GL driver has finished the frame before this one. Waiting on it
     // before drawing keeps at most one frame queued: a driver that is behind (a software
     // rasteriser) otherwise queues frame after frame, each holding its binned commands,
@@ -156,8 +162,7 @@ void Renderer::draw_world() {
     p.clock.mark(PassClock::upscale);
 }
 
-void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th,
-                           bool onto_window) {
+void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, bool onto_window) {
     Passes& p = *passes_;
     // Conversions to the viewport use the window's size, not the scaled target's.
     cam.pixel_width = width_;
@@ -173,7 +178,17 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th,
     // With no lamp in view (a day map) nothing reads the surfaces: they are neither cleared
     // nor written, which spares every opaque pixel a second, wider store.
     const bool lamps = p.lights.count > 0;
-    p.target.clear(fill, lamps, cam.clear_flags != CameraClear::nothing);
+    // Nothing reads the picture after the world when there is no lamp for the tiles, no
+    // stretch and no other camera: then the world goes straight into the window, which
+    // spares the software rasteriser a full-screen copy (about a quarter of a medium frame).
+    const bool direct = onto_window && !lamps && p.lists.cameras.size() == 1 && window_has_depth();
+    if (direct) {
+        // The only camera: what draw_world would have cleared the picture to.
+        const Color black{0, 0, 0, 1};
+        clear_window(fill ? *fill : black);
+    } else {
+        p.target.clear(fill, lamps, cam.clear_flags != CameraClear::nothing);
+    }
     p.mesh.prepare(cam, view, p.lists, p.lights, p.meshes, p.models,
                    look.shadows == ShadowQuality::blob, look.details);
     // The sun's shadow map, for the world's main camera where the quality level asks.
@@ -195,13 +210,15 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th,
         shadow = &p.shadow;
         p.clock.mark(PassClock::shadows);
     }
-    if (lamps)
+    if (direct)
+        bind_window();
+    else if (lamps)
         p.target.bind_scene();
     else
         p.target.bind_picture();
     p.mesh.draw_opaque(view, p.lights, look, p.meshes, shadow);
     p.clock.mark(PassClock::surfaces);
-    p.target.bind_picture();
+    if (!direct) p.target.bind_picture();
     if (cam.clear_flags == CameraClear::sky) p.sky.draw(view, look.sky, look.horizon);
     // See-through meshes go before the lights: what the lamps add under glass is not dimmed
     // by it, a small price for one pass less over the picture.
@@ -212,7 +229,9 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th,
         stats_.flares += p.flares.drawn();
     }
     p.clock.mark(PassClock::sky_glass_trails);
-    if (onto_window)
+    if (direct)
+        ;  // already there
+    else if (onto_window)
         p.target.present(width_, height_, false);
     else
         p.target.bind_lights();
@@ -223,6 +242,34 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th,
     stats_.instances += p.mesh.instances();
     stats_.lights = p.lights.count + p.lights.sun_count;
     stats_.lit_tiles += p.tiles.lit_tiles();
+}
+
+bool Renderer::window_has_depth() {
+    Passes& p = *passes_;
+    if (p.via_picture) return false;
+    if (p.window_depth < 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint bits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+        // The offscreen picture's depth is 24 bits; less would let far meshes fight.
+        p.window_depth = bits >= 24 ? 1 : 0;
+    }
+    return p.window_depth == 1;
+}
+
+void Renderer::bind_window() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+}
+
+void Renderer::clear_window(const Color& c) {
+    bind_window();
+    const GLfloat rgba[4] = {c.r, c.g, c.b, 1};
+    glClearBufferfv(GL_COLOR, 0, rgba);
+    glDepthMask(GL_TRUE);
+    const GLfloat far = 1;
+    glClearBufferfv(GL_DEPTH, 0, &far);
 }
 
 void Renderer::take_screenshot() {

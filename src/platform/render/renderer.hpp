@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/math.hpp"
 #include "platform/core/system.hpp"
 
 namespace vw {
@@ -73,6 +74,9 @@ class Renderer : public EngineSystem {
     void draw_camera(Camera& camera, const SceneLook& look, int width, int height,
                      bool onto_window);
     void take_screenshot();
+    bool window_has_depth();
+    void bind_window();
+    void clear_window(const Color& c);
     // Whether this frame would draw what the window shows already.
     bool picture_unchanged();
 
