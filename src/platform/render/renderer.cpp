@@ -229,11 +229,9 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, b
         stats_.flares += p.flares.drawn();
     }
     p.clock.mark(PassClock::sky_glass_trails);
-    if (direct)
-        ;  // already there
-    else if (onto_window)
+    if (onto_window && !direct)
         p.target.present(width_, height_, false);
-    else
+    else if (!onto_window)
         p.target.bind_lights();
     p.tiles.draw(view, p.lights, p.target);
     p.clock.mark(PassClock::lights);
