@@ -22,14 +22,13 @@
 #include "platform/render/light.hpp"
 #include "ui/drive_button.hpp"
 #include "vehicles/car_sounds.hpp"
+#include "vehicles/drivetrain.hpp"
 
 namespace vw {
 
 class WheelVisual;
 
 class AudioSource;
-
-VW_ENUM(WheelType, FWD, RWD, AWD);
 
 class CarController : public Component {
   public:
