@@ -15,8 +15,8 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
-#include "support/test_world.hpp"
 #include "support/temp_dir.hpp"
+#include "support/test_world.hpp"
 
 namespace vw {
 namespace {

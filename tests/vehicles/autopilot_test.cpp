@@ -13,12 +13,12 @@
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_world.hpp"
 #include "ui/drive_button.hpp"
 #include "vehicles/autopilot.hpp"
 #include "vehicles/car_controller.hpp"
 #include "vehicles/named_component.hpp"
-#include "support/temp_dir.hpp"
 
 namespace vw {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "platform/services/local_social.hpp"
 #include "platform/services/service_hub.hpp"
-#include "support/test_world.hpp"
 #include "support/temp_dir.hpp"
+#include "support/test_world.hpp"
 
 namespace vw {
 namespace {

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "platform/store/preferences.hpp"
-#include "ui_fixture.hpp"
 #include "support/temp_dir.hpp"
+#include "ui_fixture.hpp"
 
 namespace vw {
 namespace {
