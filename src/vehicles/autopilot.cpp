@@ -52,7 +52,6 @@ VW_COMPONENT(Autopilot) {
 }
 
 namespace {
-constexpr float kSpeedUnit = 3;      // speed units per m/s
 constexpr float kMinLookAhead = 45;  // metres: a lane change takes about 2 s
 constexpr float kRayHeight = 0.3f;   // above the vehicle's origin, clear of the road
 constexpr float kBehind = 4;         // metres behind the nose a lane must already be clear

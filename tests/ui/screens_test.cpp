@@ -147,7 +147,8 @@ TEST(Screens, EachRunStartsWithAClearDisplayAndItsEndSaysWhyAndWhatItEarned) {
         ASSERT_TRUE(g.w.click("InGameUI/Canvas/GameOver/Restart"));
         g.w.step(kCoverFrames + 3);
         ASSERT_TRUE(g.run());
-        EXPECT_NE(g.run(), run);
+        // A new run, told by its state: the old one's memory may well hold the new one.
+        EXPECT_FALSE(g.run()->gameover);
         EXPECT_FALSE(g.shown("Canvas/GameOver/BestScore"));
         EXPECT_FALSE(g.ui().BestScoreImg->enabled());
         EXPECT_FALSE(g.shown("Canvas/GameOverReason"));

@@ -13,6 +13,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_world.hpp"
 #include "ui/drive_button.hpp"
 #include "vehicles/autopilot.hpp"
@@ -102,9 +103,8 @@ std::string read_text(const fs::path& p) {
 TEST(AutopilotRun, TwoMinutesOnTheTestHighwayRepeatExactly) {
     const char* bin = std::getenv("VOLTWAY_BIN");
     if (!bin || !*bin) GTEST_SKIP() << "VOLTWAY_BIN is not set (ctest sets it)";
-    std::string tmpl = (fs::temp_directory_path() / "voltway-autopilot-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(tmpl.data()));
-    const fs::path dir = tmpl;
+    const test::TempDir tmp("vw-autopilot");
+    const fs::path dir = tmp.path();
     std::string dumps[2];
     for (int i = 0; i < 2; ++i) {
         const fs::path dump = dir / ("out" + std::to_string(i) + ".json");
@@ -116,7 +116,6 @@ TEST(AutopilotRun, TwoMinutesOnTheTestHighwayRepeatExactly) {
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         dumps[i] = read_text(dump);
     }
-    fs::remove_all(dir);
     EXPECT_EQ(dumps[0], dumps[1]);
     nlohmann::json d = nlohmann::json::parse(dumps[0]);
     EXPECT_EQ(d["errors"], 0);
