@@ -20,8 +20,8 @@
 #include "alloc_counter.hpp"
 #include "app/host.hpp"
 #include "highway/player_handler.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "vehicles/autopilot.hpp"
 
 namespace {
 

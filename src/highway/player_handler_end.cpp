@@ -16,6 +16,7 @@
 #include "state/profile.hpp"
 #include "state/profile_keys.hpp"
 #include "ui/menu_handler_gameplay.hpp"
+#include "ui/soundtracks.hpp"
 
 namespace vw {
 
@@ -88,10 +89,9 @@ Sequence PlayerHandler::GameOver(bool win) {
     co_await wait(kPanelDelay);
     if (!win) end_panel(arena);
     // The scene falls silent, except its music.
-    const TypeInfo* playlist = registry().find("Soundtracks");
     for (const Ref<AudioSource>& ref : end_sources_) {
         AudioSource* source = ref.get();
-        if (!source || (playlist && source->game_object().get_component(*playlist))) continue;
+        if (!source || source->game_object().get_component<Soundtracks>()) continue;
         source->set_enabled(false);
     }
 }

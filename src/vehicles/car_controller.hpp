@@ -22,6 +22,7 @@
 #include "platform/render/light.hpp"
 #include "ui/drive_button.hpp"
 #include "vehicles/car_sounds.hpp"
+#include "vehicles/vehicle_driver.hpp"
 
 namespace vw {
 
@@ -31,7 +32,7 @@ class AudioSource;
 
 VW_ENUM(WheelType, FWD, RWD, AWD);
 
-class CarController : public Component {
+class CarController : public Component, public VehicleDriver {
   public:
     Ref<Rigidbody> rigid;  // taken at start
 
@@ -131,6 +132,8 @@ class CarController : public Component {
     // ---- messages
     void EnableController() { canControl = true; }
     void DisableController() { canControl = false; }
+    float motor_input() const override { return motorInput; }
+    bool can_control() const override { return canControl; }
     void EnableLowBattery() { lowBattery = true; }
     void DisableLowBattery() { lowBattery = false; }
     void EnableNightMode() { nightMode = true; }
