@@ -5,8 +5,8 @@
 # - each engine module includes only the modules its row below allows;
 # - the game's folders stand in one order, each including only the folders below it and
 #   platform/, and platform/ includes none of them;
-# - no game folder looks a component of another folder up by its registered name: it names
-#   the class, so that a rename is the compiler's to catch.
+# - no game folder looks a component up by its registered name: it names the class, so that
+#   a rename is the compiler's to catch.
 # The build enforces the game-folder order too (src/CMakeLists.txt); this names the line.
 set -u
 cd "$(dirname "$0")/.."
@@ -73,7 +73,7 @@ for folder in "${game_folders[@]}"; do
   below="$below $folder"
 done
 
-# Look-ups of a component by its registered name, where that component lives in another folder.
+# Look-ups of a component by its registered name (scene data names types; code names classes).
 declare -A home=()
 while IFS=: read -r file name; do
   folder=${file#src/}
@@ -81,12 +81,10 @@ while IFS=: read -r file name; do
 done < <(grep -rHoE 'VW_COMPONENT\((\w+)\)' "${game_folders[@]/#/src/}" |
   sed -E 's/VW_COMPONENT\((\w+)\)/\1/')
 while IFS=: read -r file line text; do
-  folder=${file#src/}
-  folder=${folder%%/*}
   for name in $(echo "$text" | grep -oE '(registry\(\)\.find|type_name\(\) *[!=]=|type\(\)\.name *[!=]=) *\(? *"\w+"' |
     grep -oE '"\w+"' | tr -d '"'); do
     owner=${home[$name]:-}
-    if [ -n "$owner" ] && [ "$owner" != "$folder" ]; then
+    if [ -n "$owner" ]; then
       fail "$file:$line: looks $name ($owner/) up by name; name the class:" "  $text"
     fi
   done
