@@ -1,7 +1,7 @@
 # Every target does its own set-up: a fresh Debian 12 machine needs nothing else.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench fuzz soak deps release asan check-data format clean art
+.PHONY: play test bench fuzz soak deps release asan check-data format clean art data
 
 deps:
 	scripts/install-deps
@@ -52,6 +52,11 @@ art:
 	python3 tools/art/check_models.py --compare build/art/models data/models; s=$$?; \
 	  mkdir -p data/models && cp -r build/art/models/. data/models/ && \
 	  tools/art/contact_sheet.sh data/models docs && exit $$s
+
+# Runs every generator of tools/gen into data/ (scenes, templates, settings, pictures); the
+# check_generated test fails when data/ is not what they write.
+data:
+	python3 tools/gen/check_generated.py --update
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

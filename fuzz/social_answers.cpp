@@ -10,7 +10,7 @@
 
 #include "app/host.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/services/json_reader.hpp"
+#include "platform/services/json_answer.hpp"
 #include "platform/services/local_social.hpp"
 #include "platform/services/social.hpp"
 #include "services/fb_log_in.hpp"

@@ -9,12 +9,12 @@ namespace vw {
 
 VW_COMPONENT(CoinsPooling) {
     using C = CoinsPooling;
-    t.field("player", &C::player);
+    t.field("player", &C::player).state();
     t.field("coins", &C::coins);
     t.field("trafficCarsSpawnLines", &C::trafficCarsSpawnLines);
     t.field("poolableCount", &C::poolableCount);
-    t.field("pooledObjects", &C::pooledObjects);
-    t.field("distance", &C::distance);
+    t.field("pooledObjects", &C::pooledObjects).state();
+    t.field("distance", &C::distance).unit("m").range(0, 1e5);
     t.op("Initializing", &C::Initializing);
     t.op("AnimateObjects", &C::AnimateObjects);
     t.check([](const C& c, std::vector<std::string>& problems) {

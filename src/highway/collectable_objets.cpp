@@ -10,22 +10,22 @@ namespace vw {
 
 VW_COMPONENT(CollectableObjets) {
     using C = CollectableObjets;
-    t.field("player", &C::player);
-    t.field("distance", &C::distance);
+    t.field("player", &C::player).state();
+    t.field("distance", &C::distance).state();
     t.field("batteryName", &C::batteryName);
     t.field("twentyFiveDollarsName", &C::twentyFiveDollarsName);
     t.field("fiftyDollarsName", &C::fiftyDollarsName);
     t.field("hundredDollarsName", &C::hundredDollarsName);
     t.field("fiveHundredDollarsName", &C::fiveHundredDollarsName);
-    t.field("collectableObjects", &C::collectableObjects);
-    t.field("collectableRenderers", &C::collectableRenderers);
-    t.field("collectableModels", &C::collectableModels);
-    t.field("batteries", &C::batteries);
-    t.field("fiftyDollars", &C::fiftyDollars);
-    t.field("twentyFiveDollars", &C::twentyFiveDollars);
-    t.field("hundredDollars", &C::hundredDollars);
-    t.field("fiveHundredDollars", &C::fiveHundredDollars);
-    t.field("objectRotateSpeed", &C::objectRotateSpeed);
+    t.field("collectableObjects", &C::collectableObjects).state();
+    t.field("collectableRenderers", &C::collectableRenderers).state();
+    t.field("collectableModels", &C::collectableModels).state();
+    t.field("batteries", &C::batteries).state();
+    t.field("fiftyDollars", &C::fiftyDollars).state();
+    t.field("twentyFiveDollars", &C::twentyFiveDollars).state();
+    t.field("hundredDollars", &C::hundredDollars).state();
+    t.field("fiveHundredDollars", &C::fiveHundredDollars).state();
+    t.field("objectRotateSpeed", &C::objectRotateSpeed).unit("degrees/s");
     t.op("InitializeObjects", &C::InitializeObjects);
 }
 

@@ -10,10 +10,10 @@
 namespace vw {
 
 VW_COMPONENT(Oil) {
-    t.field("wheelColliders", &Oil::wheelColliders);
+    t.field("wheelColliders", &Oil::wheelColliders).state();
     t.field("targetSlip", &Oil::targetSlip);
-    t.field("defaultSlips", &Oil::defaultSlips);
-    t.field("frictionCurves", &Oil::frictionCurves);
+    t.field("defaultSlips", &Oil::defaultSlips).state();
+    t.field("frictionCurves", &Oil::frictionCurves).state();
     t.field("skidmarks", &Oil::skidmarks);
 }
 

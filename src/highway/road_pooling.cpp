@@ -8,12 +8,12 @@ namespace vw {
 
 VW_COMPONENT(RoadPooling) {
     using R = RoadPooling;
-    t.field("player", &R::player);
+    t.field("player", &R::player).state();
     t.field("road", &R::road);
-    t.field("distance", &R::distance);
-    t.field("pooledCount", &R::pooledCount);
+    t.field("distance", &R::distance).unit("m").range(0, 1e5);
+    t.field("pooledCount", &R::pooledCount).state();
     t.field("poolableCount", &R::poolableCount);
-    t.field("pooledObjects", &R::pooledObjects);
+    t.field("pooledObjects", &R::pooledObjects).state();
     t.op("Initializing", &R::Initializing);
     t.op("AnimateObjects", &R::AnimateObjects);
 }

@@ -9,9 +9,9 @@
 namespace vw {
 
 VW_COMPONENT(TakenPointsLabel) {
-    t.field("lifetime", &TakenPointsLabel::lifetime);
+    t.field("lifetime", &TakenPointsLabel::lifetime).unit("s").range(0, 60);
     t.field("riseSpeed", &TakenPointsLabel::riseSpeed);
-    t.field("fadeStart", &TakenPointsLabel::fadeStart);
+    t.field("fadeStart", &TakenPointsLabel::fadeStart).unit("s").range(0, 60);
 }
 
 void TakenPointsLabel::on_enable() {

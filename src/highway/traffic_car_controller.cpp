@@ -16,21 +16,21 @@ namespace vw {
 
 VW_COMPONENT(TrafficCarController) {
     using C = TrafficCarController;
-    t.field("dist", &C::dist);
-    t.field("player", &C::player);
+    t.field("dist", &C::dist).state().unit("m");
+    t.field("player", &C::player).state();
     t.field("canControl", &C::canControl);
-    t.field("engineTorque", &C::engineTorque);
-    t.field("speed", &C::speed);
-    t.field("maximumSpeed", &C::maximumSpeed);
-    t.field("defMaximumSpeed", &C::defMaximumSpeed);
-    t.field("brake", &C::brake);
+    t.field("engineTorque", &C::engineTorque).unit("N·m").range(0, 1e6);
+    t.field("speed", &C::speed).state().unit("speed units");
+    t.field("maximumSpeed", &C::maximumSpeed).unit("speed units").range(0, 1000);
+    t.field("defMaximumSpeed", &C::defMaximumSpeed).state().unit("speed units");
+    t.field("brake", &C::brake).unit("N·m").range(0, 1e6);
     t.field("CoM", &C::CoM);
     t.field("layer", &C::layer);
-    t.field("wc", &C::wc);
-    t.field("defY", &C::defY);
+    t.field("wc", &C::wc).state();
+    t.field("defY", &C::defY).state();
     t.field("nightMode", &C::nightMode);
-    t.field("brakeLights", &C::brakeLights);
-    t.field("signalLights", &C::signalLights);
+    t.field("brakeLights", &C::brakeLights).state();
+    t.field("signalLights", &C::signalLights).state();
     t.op("RandomizeSpeed", &C::RandomizeSpeed);
 }
 

@@ -13,16 +13,16 @@ namespace vw {
 VW_COMPONENT(TrafficPooling) {
     using P = TrafficPooling;
     t.field("_dayType", &P::_dayType);
-    t.field("player", &P::player);
+    t.field("player", &P::player).state();
     t.field("trafficCars", &P::trafficCars);
     t.field("trafficCarsSpawnLines", &P::trafficCarsSpawnLines);
-    t.field("pos", &P::pos);
-    t.field("distance", &P::distance);
-    t.field("poolableCount", &P::poolableCount);
-    t.field("pooledObjects", &P::pooledObjects);
-    t.field("fadeSeconds", &P::fadeSeconds);
-    t.field("overlapRePlacements", &P::overlapRePlacements);
-    t.field("neighbourRePlacements", &P::neighbourRePlacements);
+    t.field("pos", &P::pos).state();
+    t.field("distance", &P::distance).unit("m").range(0, 1e5);
+    t.field("poolableCount", &P::poolableCount).state();
+    t.field("pooledObjects", &P::pooledObjects).state();
+    t.field("fadeSeconds", &P::fadeSeconds).unit("s").range(0, 60);
+    t.field("overlapRePlacements", &P::overlapRePlacements).state();
+    t.field("neighbourRePlacements", &P::neighbourRePlacements).state();
     t.op("Initializing", &P::Initializing);
     t.op("AnimateObjects", &P::AnimateObjects);
 }

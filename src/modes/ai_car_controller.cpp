@@ -14,6 +14,7 @@
 #include "platform/nav/nav_agent.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/physics/wheel_collider.hpp"
 #include "platform/render/lens_flare.hpp"
 #include "platform/render/light.hpp"
 #include "platform/ui/text.hpp"
@@ -23,52 +24,54 @@ namespace vw {
 
 VW_COMPONENT(AICarController) {
     using A = AICarController;
-    t.field("rigid", &A::rigid);
+    t.field("rigid", &A::rigid).state();
     t.field("FrontLeftWheelCollider", &A::FrontLeftWheelCollider);
     t.field("FrontRightWheelCollider", &A::FrontRightWheelCollider);
     t.field("RearLeftWheelCollider", &A::RearLeftWheelCollider);
     t.field("RearRightWheelCollider", &A::RearRightWheelCollider);
-    t.field("antiRoll", &A::antiRoll);
-    t.field("waypoint", &A::waypoint);
+    t.field("antiRoll", &A::antiRoll).unit("N").range(0, 1e7);
+    t.field("waypoint", &A::waypoint).state();
     t.field("raycastLayers", &A::raycastLayers);
-    t.field("wideRayDistance", &A::wideRayDistance);
-    t.field("tightRayDistance", &A::tightRayDistance);
-    t.field("newInputSteer", &A::newInputSteer);
-    t.field("raycasting", &A::raycasting);
-    t.field("resetTime", &A::resetTime);
+    t.field("wideRayDistance", &A::wideRayDistance).unit("m").range(0, 1000);
+    t.field("tightRayDistance", &A::tightRayDistance).unit("m").range(0, 1000);
+    t.field("newInputSteer", &A::newInputSteer).state();
+    t.field("raycasting", &A::raycasting).state();
+    t.field("resetTime", &A::resetTime).state().unit("s");
     t.field("COM", &A::COM);
-    t.field("reversing", &A::reversing);
-    t.field("steerInput", &A::steerInput);
-    t.field("motorInput", &A::motorInput);
-    t.field("brakeInput", &A::brakeInput);
-    t.field("navigator", &A::navigator);
-    t.field("navigatorObject", &A::navigatorObject);
+    t.field("reversing", &A::reversing).state();
+    t.field("steerInput", &A::steerInput).state();
+    t.field("motorInput", &A::motorInput).state();
+    t.field("brakeInput", &A::brakeInput).state();
+    t.field("navigator", &A::navigator).state();
+    t.field("navigatorObject", &A::navigatorObject).state();
     t.field("_wheelTypeChoise", &A::_wheelTypeChoise);
     t.field("engineTorqueCurve", &A::engineTorqueCurve);
-    t.field("engineTorque", &A::engineTorque);
-    t.field("brakeTorque", &A::brakeTorque);
-    t.field("minEngineRPM", &A::minEngineRPM);
-    t.field("maxEngineRPM", &A::maxEngineRPM);
+    t.field("engineTorque", &A::engineTorque).unit("N·m").range(0, 1e6);
+    t.field("brakeTorque", &A::brakeTorque).unit("N·m").range(0, 1e6);
+    t.field("minEngineRPM", &A::minEngineRPM).unit("rpm").range(0, 100000);
+    t.field("maxEngineRPM", &A::maxEngineRPM).unit("rpm").range(0, 100000);
     t.field("maxSpeed", &A::maxSpeed);
-    t.field("speed", &A::speed);
-    t.field("engineRPM", &A::engineRPM);
-    t.field("steerAngle", &A::steerAngle);
-    t.field("highSpeedSteerAngle", &A::highSpeedSteerAngle);
-    t.field("highSpeedSteerAngleAtSpeed", &A::highSpeedSteerAngleAtSpeed);
-    t.field("defsteerAngle", &A::defsteerAngle);
-    t.field("currentGear", &A::currentGear);
-    t.field("totalGears", &A::totalGears);
+    t.field("speed", &A::speed).state().unit("speed units");
+    t.field("engineRPM", &A::engineRPM).state().unit("rpm");
+    t.field("steerAngle", &A::steerAngle).unit("degrees").range(0, 90);
+    t.field("highSpeedSteerAngle", &A::highSpeedSteerAngle).unit("degrees").range(0, 90);
+    t.field("highSpeedSteerAngleAtSpeed", &A::highSpeedSteerAngleAtSpeed)
+        .unit("speed units")
+        .range(0, 1000);
+    t.field("defsteerAngle", &A::defsteerAngle).state().unit("degrees");
+    t.field("currentGear", &A::currentGear).state();
+    t.field("totalGears", &A::totalGears).range(1, 20);
     t.field("gearShiftRate", &A::gearShiftRate);
     t.field("gearSpeed", &A::gearSpeed);
-    t.field("acceleration", &A::acceleration);
-    t.field("lastVelocity", &A::lastVelocity);
-    t.field("engineAudio", &A::engineAudio);
+    t.field("acceleration", &A::acceleration).state().unit("m/s²");
+    t.field("lastVelocity", &A::lastVelocity).state().unit("m/s");
+    t.field("engineAudio", &A::engineAudio).state();
     t.field("engineClip", &A::engineClip);
     t.field("crashClips", &A::crashClips);
     t.field("AIName", &A::AIName);
-    t.field("AIIndex", &A::AIIndex);
+    t.field("AIIndex", &A::AIIndex).state();
     t.field("canControl", &A::canControl);
-    t.field("allCars", &A::allCars);
+    t.field("allCars", &A::allCars).state();
     t.op("RandomizeTarget", &A::RandomizeTarget);
     t.op("ResetTime", &A::ResetTime);
 }

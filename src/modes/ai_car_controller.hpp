@@ -12,7 +12,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/values.hpp"
-#include "vehicles/car_controller.hpp"  // WheelType
+#include "vehicles/drivetrain.hpp"  // WheelType
 #include "vehicles/vehicle_driver.hpp"
 
 namespace vw {

@@ -10,19 +10,16 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
 #include "vehicles/anti_roll.hpp"
+#include "vehicles/drivetrain.hpp"
 
 namespace vw {
 
 namespace {
 constexpr double kGearChangeSeconds = 0.5;
-constexpr float kSoundBlendRate = 5;  // per second
-
-float rpm_of(const Ref<WheelCollider>& w) {
-    return w ? w->rpm() : 0.0f;
-}
-void set_motor(const Ref<WheelCollider>& w, float torque) {
-    if (w) w->motor_torque = torque;
-}
+constexpr float kSoundBlendRate = 5;  // fraction per second the sound moves by
+constexpr float kMaxLaunchDrag = 1;
+constexpr float kPitchBaseDivisor = 1.5f;   // the pitch is 1 at minEngineRPM ÷ 1.5
+constexpr float kDownshiftMarginRpm = 500;  // the engine this close above its minimum drops back
 
 Sequence gear_change(AICarController* car, int gear) {
     co_await wait(kGearChangeSeconds);
@@ -33,44 +30,32 @@ Sequence gear_change(AICarController* car, int gear) {
 void AICarController::engine_step() {
     Rigidbody& body = *rigid;
     const float step = engine().time().fixed_delta_time();
-    const Vec3 velocity = body.velocity();
-    speed = velocity.length() * 3;
-    const float forward = transform().inverse_transform_direction(velocity).z;
-    acceleration = (forward - lastVelocity) / step;
-    lastVelocity = forward;
-    body.drag = std::clamp(acceleration / 50, 0.0f, 1.0f);
+    const DriveMotion motion = drive_motion(body, transform());
+    speed = motion.speed;
+    acceleration = forward_acceleration(motion.forward, lastVelocity, step);
+    body.drag = launch_drag(acceleration, kMaxLaunchDrag);
 
-    steerAngle = lerp(defsteerAngle, highSpeedSteerAngle, speed / highSpeedSteerAngleAtSpeed);
+    steerAngle = steer_lock(defsteerAngle, highSpeedSteerAngle, speed, highSpeedSteerAngleAtSpeed);
     const float steer = std::clamp(steerAngle * steerInput, -steerAngle, steerAngle);
     if (WheelCollider* w = FrontLeftWheelCollider.get()) w->steer_angle = steer;
     if (WheelCollider* w = FrontRightWheelCollider.get()) w->steer_angle = steer;
 
-    engineRPM =
-        std::clamp((std::abs(rpm_of(FrontLeftWheelCollider) + rpm_of(FrontRightWheelCollider)) *
-                        gearShiftRate +
-                    minEngineRPM) /
-                       float(currentGear + 1),
-                   minEngineRPM, maxEngineRPM);
+    engineRPM = engine_rpm(front_wheel_rpm(FrontLeftWheelCollider, FrontRightWheelCollider),
+                           currentGear, gearShiftRate, minEngineRPM, maxEngineRPM);
 
     if (AudioSource* audio = engineAudio.get()) {
         const float fraction = engine().time().delta_time() * kSoundBlendRate;
         const float pitch =
-            lerp(1.0f, 2.0f, (engineRPM - minEngineRPM / 1.5f) / (minEngineRPM + maxEngineRPM));
+            engine_pitch(engineRPM, minEngineRPM / kPitchBaseDivisor, minEngineRPM, maxEngineRPM);
         audio->pitch = lerp(audio->pitch, pitch, fraction);
-        audio->volume =
-            lerp(audio->volume, std::clamp(motorInput - brakeInput, 0.35f, 0.85f), fraction);
+        audio->volume = lerp(audio->volume, engine_volume(motorInput - brakeInput), fraction);
     }
 
-    float curve = 1;
-    if (!engineTorqueCurve.empty()) {
-        const std::size_t gear =
-            std::min(std::size_t(std::max(currentGear, 0)), engineTorqueCurve.size() - 1);
-        curve = engineTorqueCurve[gear].evaluate(speed);
-    }
+    const float curve = torque_factor(engineTorqueCurve, currentGear, speed);
     float torque = engineTorque * std::clamp(motorInput, 0.0f, 1.0f) * curve;
     if (reversing) torque = -torque;
-    const bool front = _wheelTypeChoise != WheelType::RWD;
-    const bool rear = _wheelTypeChoise != WheelType::FWD;
+    const bool front = drives_front(_wheelTypeChoise);
+    const bool rear = drives_rear(_wheelTypeChoise);
     set_motor(FrontLeftWheelCollider, front ? torque : 0);
     set_motor(FrontRightWheelCollider, front ? torque : 0);
     set_motor(RearLeftWheelCollider, rear ? torque : 0);
@@ -87,16 +72,12 @@ void AICarController::anti_roll() {
 }
 
 void AICarController::shift_gears() {
-    auto begins = [&](int gear) {
-        return gear >= 0 && std::size_t(gear) < gearSpeed.size() ? gearSpeed[std::size_t(gear)]
-                                                                 : 1e9f;
-    };
-    if (currentGear < totalGears - 1 && speed > begins(currentGear + 1) &&
-        rpm_of(RearLeftWheelCollider) > 0)
+    // Unlike the player's box, a change under way does not hold back the next: every frame
+    // past a gear's speed starts one more.
+    if (rpm_of(RearLeftWheelCollider) > 0 && upshift_due(gearSpeed, currentGear, totalGears, speed))
         change_gear(currentGear + 1);
-    if (currentGear >= 1 && engineRPM < minEngineRPM + 500)
-        for (int i = 0; i < totalGears; ++i)
-            if (speed > begins(i)) change_gear(i);
+    if (lugging(currentGear, engineRPM, minEngineRPM, kDownshiftMarginRpm))
+        downshift_to_speed(gearSpeed, totalGears, speed, [&](int gear) { change_gear(gear); });
 }
 
 void AICarController::change_gear(int gear) {

@@ -11,11 +11,11 @@
 namespace vw {
 
 VW_COMPONENT(AINameTag) {
-    t.field("cam", &AINameTag::cam);
+    t.field("cam", &AINameTag::cam).state();
     t.field("plate", &AINameTag::plate);
     t.field("label", &AINameTag::label);
-    t.field("fullSizeAt", &AINameTag::fullSizeAt);
-    t.field("hideBeyond", &AINameTag::hideBeyond);
+    t.field("fullSizeAt", &AINameTag::fullSizeAt).unit("m").range(0, 1e4);
+    t.field("hideBeyond", &AINameTag::hideBeyond).unit("m").range(0, 1e5);
 }
 
 namespace {

@@ -22,17 +22,17 @@ namespace vw {
 
 VW_COMPONENT(ArenaHandler) {
     using A = ArenaHandler;
-    t.field("playerCar", &A::playerCar);
+    t.field("playerCar", &A::playerCar).state();
     t.field("aiCar", &A::aiCar);
     t.field("aiSpawn", &A::aiSpawn);
     t.field("introCamera", &A::introCamera);
-    t.field("gameplayCamera", &A::gameplayCamera);
-    t.field("controllerHUD", &A::controllerHUD);
-    t.field("GamePlayCanvas", &A::GamePlayCanvas);
-    t.field("countDownTimer", &A::countDownTimer);
-    t.field("allAiCars", &A::allAiCars);
-    t.field("diedAICars", &A::diedAICars);
-    t.field("nametags", &A::nametags);
+    t.field("gameplayCamera", &A::gameplayCamera).state();
+    t.field("controllerHUD", &A::controllerHUD).state();
+    t.field("GamePlayCanvas", &A::GamePlayCanvas).state();
+    t.field("countDownTimer", &A::countDownTimer).unit("s");
+    t.field("allAiCars", &A::allAiCars).state();
+    t.field("diedAICars", &A::diedAICars).state();
+    t.field("nametags", &A::nametags).state();
     t.field("linkButtons", &A::linkButtons);
     t.field("storeAddress", &A::storeAddress);
     t.field("gamePackageId", &A::gamePackageId);

@@ -19,37 +19,37 @@ namespace vw {
 
 VW_COMPONENT(Autopilot) {
     using A = Autopilot;
-    t.field("lanes", &A::lanes);
-    t.field("cruiseSpeed", &A::cruiseSpeed);
-    t.field("minimumSpeed", &A::minimumSpeed);
-    t.field("lookAhead", &A::lookAhead);
-    t.field("lowCharge", &A::lowCharge);
-    t.field("pickupRange", &A::pickupRange);
-    t.field("restartDelay", &A::restartDelay);
+    t.field("lanes", &A::lanes).unit("m");
+    t.field("cruiseSpeed", &A::cruiseSpeed).unit("speed units").range(0, 1000);
+    t.field("minimumSpeed", &A::minimumSpeed).unit("speed units").range(0, 1000);
+    t.field("lookAhead", &A::lookAhead).unit("s").range(0, 60);
+    t.field("lowCharge", &A::lowCharge).unit("%").range(0, 100);
+    t.field("pickupRange", &A::pickupRange).unit("m").range(0, 1e4);
+    t.field("restartDelay", &A::restartDelay).unit("s");
     t.field("steerGain", &A::steerGain);
     t.field("steerDamping", &A::steerDamping);
-    t.field("maxSteer", &A::maxSteer);
+    t.field("maxSteer", &A::maxSteer).range(0, 1);
     t.field("keyboard", &A::keyboard);
-    t.field("targetLane", &A::targetLane);
-    t.field("runsFinished", &A::runsFinished);
-    t.field("runsCrashed", &A::runsCrashed);
-    t.field("runsAbandoned", &A::runsAbandoned);
-    t.field("lastRunCoins", &A::lastRunCoins);
-    t.field("lastRunNearMisses", &A::lastRunNearMisses);
-    t.field("trafficNeighbourJumps", &A::trafficNeighbourJumps);
-    t.field("steerAxis", &A::steerAxis);
-    t.field("throttleAxis", &A::throttleAxis);
-    t.field("cruiseAltitude", &A::cruiseAltitude);
-    t.field("cruiseAirSpeed", &A::cruiseAirSpeed);
+    t.field("targetLane", &A::targetLane).state();
+    t.field("runsFinished", &A::runsFinished).state();
+    t.field("runsCrashed", &A::runsCrashed).state();
+    t.field("runsAbandoned", &A::runsAbandoned).state();
+    t.field("lastRunCoins", &A::lastRunCoins).state();
+    t.field("lastRunNearMisses", &A::lastRunNearMisses).state();
+    t.field("trafficNeighbourJumps", &A::trafficNeighbourJumps).state();
+    t.field("steerAxis", &A::steerAxis).state();
+    t.field("throttleAxis", &A::throttleAxis).state();
+    t.field("cruiseAltitude", &A::cruiseAltitude).unit("m");
+    t.field("cruiseAirSpeed", &A::cruiseAirSpeed).unit("m/s").range(0, 1000);
     t.field("pickupsPerLanding", &A::pickupsPerLanding);
-    t.field("groundWait", &A::groundWait);
-    t.field("targetTimeout", &A::targetTimeout);
-    t.field("pitchAxis", &A::pitchAxis);
-    t.field("pickupsTaken", &A::pickupsTaken);
-    t.field("landings", &A::landings);
-    t.field("flightPhase", &A::flightPhase);
-    t.field("arenaSpeed", &A::arenaSpeed);
-    t.field("arenaTarget", &A::arenaTarget);
+    t.field("groundWait", &A::groundWait).unit("s").range(0, 600);
+    t.field("targetTimeout", &A::targetTimeout).unit("s").range(0, 3600);
+    t.field("pitchAxis", &A::pitchAxis).state();
+    t.field("pickupsTaken", &A::pickupsTaken).state();
+    t.field("landings", &A::landings).state();
+    t.field("flightPhase", &A::flightPhase).state();
+    t.field("arenaSpeed", &A::arenaSpeed).unit("speed units").range(0, 1000);
+    t.field("arenaTarget", &A::arenaTarget).state();
 }
 
 namespace {

@@ -5,7 +5,7 @@
 namespace vw {
 
 VW_COMPONENT(BrakeZone) {
-    t.field("targetSpeed", &BrakeZone::targetSpeed);
+    t.field("targetSpeed", &BrakeZone::targetSpeed).unit("speed units").range(0, 1000);
 }
 
 }  // namespace vw

@@ -10,7 +10,7 @@ namespace vw {
 VW_COMPONENT(ChopperSledge) {
     t.field("col", &ChopperSledge::col);
     t.field("sledge", &ChopperSledge::sledge);
-    t.field("allColliders", &ChopperSledge::allColliders);
+    t.field("allColliders", &ChopperSledge::allColliders).state();
     t.op("SledgeAlign", &ChopperSledge::SledgeAlign);
     t.op("Brake", &ChopperSledge::Brake);
 }

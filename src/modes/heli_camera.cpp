@@ -7,8 +7,8 @@
 namespace vw {
 
 VW_COMPONENT(HeliCamera) {
-    t.field("distance", &HeliCamera::distance);
-    t.field("height", &HeliCamera::height);
+    t.field("distance", &HeliCamera::distance).unit("m");
+    t.field("height", &HeliCamera::height).unit("m");
 }
 
 void HeliCamera::late_update() {

@@ -29,9 +29,9 @@ VW_COMPONENT(SceneVehicleSpawner) {
     using S = SceneVehicleSpawner;
     t.field("_gameType", &S::_gameType);
     t.field("_dayType", &S::_dayType);
-    t.field("playerCars", &S::playerCars);
-    t.field("carCamera", &S::carCamera);
-    t.field("lightShaft", &S::lightShaft);
+    t.field("playerCars", &S::playerCars).state();
+    t.field("carCamera", &S::carCamera).state();
+    t.field("lightShaft", &S::lightShaft).state();
     t.field("forbiddenCarIDs", &S::forbiddenCarIDs);
     t.field("allowedCarIDs", &S::allowedCarIDs);
     t.op("Spawn", &S::Spawn);

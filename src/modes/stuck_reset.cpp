@@ -13,10 +13,10 @@
 namespace vw {
 
 VW_COMPONENT(StuckReset) {
-    t.field("stuckSeconds", &StuckReset::stuckSeconds);
-    t.field("progressMetres", &StuckReset::progressMetres);
-    t.field("stuckTime", &StuckReset::stuckTime);
-    t.field("resets", &StuckReset::resets);
+    t.field("stuckSeconds", &StuckReset::stuckSeconds).unit("s").range(0, 600);
+    t.field("progressMetres", &StuckReset::progressMetres).unit("m").range(0, 1000);
+    t.field("stuckTime", &StuckReset::stuckTime).state().unit("s");
+    t.field("resets", &StuckReset::resets).state();
     t.field("resetPoint", &StuckReset::resetPoint);
 }
 

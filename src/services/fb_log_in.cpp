@@ -124,7 +124,7 @@ void FBLogIn::DisplayUsername(const SocialResult& result) {
         engine().log().info(result.error);
         return;
     }
-    const JsonValue* name = result.result.get("first_name");
+    const std::optional<JsonValue> name = result.result.get("first_name");
     // A name that is missing, null or not text shows as empty text.
     std::string text = name && name->is_string() ? name->as_string() : std::string();
     if (Text* t = FB_userName.get()) t->text = text;
@@ -190,14 +190,14 @@ void FBLogIn::OnFriends(const SocialResult& result) {
         e.log().error(cat(game_object().path(), "/FBLogIn: friends answer: ", error));
         return;
     }
-    const JsonValue* data = answer.get("data");
+    const std::optional<JsonValue> data = answer.get("data");
     if (!data || !data->is_array()) {
         e.log().error(cat(game_object().path(), "/FBLogIn: friends answer has no \"data\" list"));
         return;
     }
     GameObject* parent = GetFriendsPos.get();
     for (const JsonValue& friend_ : data->items()) {
-        const JsonValue* name = friend_.get("name");
+        const std::optional<JsonValue> name = friend_.get("name");
         if (!name || !name->is_string()) continue;
         // Under the list with the template's own local placement, wherever the list is.
         GameObject* entry =

@@ -15,7 +15,7 @@ VW_COMPONENT(OM_AdsManager) {
     t.field("bannerPlacementId", &M::bannerPlacementId);
     t.field("MedRectBannerId", &M::MedRectBannerId);
     t.field("splashPlacementId", &M::splashPlacementId);
-    t.field("AdisOpened", &M::AdisOpened);
+    t.field("AdisOpened", &M::AdisOpened).state();
     t.field("LoadingCanvas", &M::LoadingCanvas);
     t.op("ShowInterstitial", &M::ShowInterstitial);
     t.op("ShowInt", &M::ShowInt);

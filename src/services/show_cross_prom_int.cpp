@@ -12,7 +12,7 @@ namespace vw {
 VW_COMPONENT(ShowCrossPromInt) {
     using S = ShowCrossPromInt;
     t.field("_canasScale", &S::_canasScale);
-    t.field("_cScale", &S::_cScale);
+    t.field("_cScale", &S::_cScale).state();
     t.field("FullSizeAd", &S::FullSizeAd);
     t.op("ShowCrossPromInterstitial", &S::ShowCrossPromInterstitial);
     t.op("showad", &S::showad);

@@ -5,7 +5,7 @@
 namespace vw {
 
 VW_COMPONENT(ButtonSiren) {
-    t.field("playerCar", &ButtonSiren::playerCar);
+    t.field("playerCar", &ButtonSiren::playerCar).state();
     t.op("Horn", &ButtonSiren::Horn);
 }
 

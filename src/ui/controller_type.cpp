@@ -10,8 +10,8 @@ namespace vw {
 VW_COMPONENT(ControllerType) {
     t.field("_controllerType", &ControllerType::_controllerType);
     t.field("enabledTexture", &ControllerType::enabledTexture);
-    t.field("defaultTexture", &ControllerType::defaultTexture);
-    t.field("sprite", &ControllerType::sprite);
+    t.field("defaultTexture", &ControllerType::defaultTexture).state();
+    t.field("sprite", &ControllerType::sprite).state();
     t.op("Check", &ControllerType::Check);
 }
 

@@ -17,12 +17,12 @@ namespace vw {
 
 VW_COMPONENT(DailyReward) {
     using D = DailyReward;
-    t.field("secondsToWait", &D::secondsToWait);
-    t.field("canGetReward", &D::canGetReward);
+    t.field("secondsToWait", &D::secondsToWait).unit("s").range(0, 1e9);
+    t.field("canGetReward", &D::canGetReward).state();
     t.field("displayText", &D::displayText);
     t.field("DayText", &D::DayText);
-    t.field("milisecToWait", &D::milisecToWait);
-    t.field("secondsLeft", &D::secondsLeft);
+    t.field("milisecToWait", &D::milisecToWait).state();
+    t.field("secondsLeft", &D::secondsLeft).state();
     t.field("AvailableSprite", &D::AvailableSprite);
     t.field("NtAvailaableSprite", &D::NtAvailaableSprite);
     t.field("MenurewardBtn", &D::MenurewardBtn);

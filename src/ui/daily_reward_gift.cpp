@@ -12,9 +12,9 @@ namespace vw {
 
 VW_COMPONENT(DailyRewardGift) {
     t.field("reward", &DailyRewardGift::reward);
-    t.field("coins", &DailyRewardGift::coins);
+    t.field("coins", &DailyRewardGift::coins).unit("coins").range(0, 1e9);
     t.field("paidLabel", &DailyRewardGift::paidLabel);
-    t.field("lastPaid", &DailyRewardGift::lastPaid);
+    t.field("lastPaid", &DailyRewardGift::lastPaid).state();
     t.op("Give", &DailyRewardGift::Give);
 }
 

@@ -6,9 +6,9 @@
 namespace vw {
 
 VW_COMPONENT(DriveButton) {
-    t.field("input", &DriveButton::input);
+    t.field("input", &DriveButton::input).state();
     t.field("sensitivity", &DriveButton::sensitivity);
-    t.field("pressing", &DriveButton::pressing);
+    t.field("pressing", &DriveButton::pressing).state();
     t.op("OnPress", &DriveButton::OnPress);
     t.op("OnRelease", &DriveButton::OnRelease);
 }

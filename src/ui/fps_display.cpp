@@ -9,11 +9,11 @@
 namespace vw {
 
 VW_COMPONENT(FPSDisplay) {
-    t.field("updateInterval", &FPSDisplay::updateInterval);
-    t.field("accum", &FPSDisplay::accum);
-    t.field("frames", &FPSDisplay::frames);
-    t.field("timeleft", &FPSDisplay::timeleft);
-    t.field("fps", &FPSDisplay::fps);
+    t.field("updateInterval", &FPSDisplay::updateInterval).unit("s").range(0.01, 60);
+    t.field("accum", &FPSDisplay::accum).state();
+    t.field("frames", &FPSDisplay::frames).state();
+    t.field("timeleft", &FPSDisplay::timeleft).state();
+    t.field("fps", &FPSDisplay::fps).state();
     t.field("label", &FPSDisplay::label);
 }
 

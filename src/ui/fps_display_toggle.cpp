@@ -8,9 +8,9 @@
 namespace vw {
 
 VW_COMPONENT(FPSDisplayToggle) {
-    t.field("sprite", &FPSDisplayToggle::sprite);
+    t.field("sprite", &FPSDisplayToggle::sprite).state();
     t.field("onSprite", &FPSDisplayToggle::onSprite);
-    t.field("offSprite", &FPSDisplayToggle::offSprite);
+    t.field("offSprite", &FPSDisplayToggle::offSprite).state();
     t.op("Check", &FPSDisplayToggle::Check);
 }
 

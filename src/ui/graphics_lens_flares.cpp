@@ -8,9 +8,9 @@
 namespace vw {
 
 VW_COMPONENT(GraphicsLensFlares) {
-    t.field("sprite", &GraphicsLensFlares::sprite);
+    t.field("sprite", &GraphicsLensFlares::sprite).state();
     t.field("onSprite", &GraphicsLensFlares::onSprite);
-    t.field("offSprite", &GraphicsLensFlares::offSprite);
+    t.field("offSprite", &GraphicsLensFlares::offSprite).state();
     t.op("Check", &GraphicsLensFlares::Check);
 }
 

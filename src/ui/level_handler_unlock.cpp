@@ -14,7 +14,7 @@ namespace vw {
 VW_COMPONENT(ModeUnlock) {
     t.field("levels", &ModeUnlock::levels);
     t.field("modeIndex", &ModeUnlock::modeIndex);
-    t.field("price", &ModeUnlock::price);
+    t.field("price", &ModeUnlock::price).unit("coins").range(0, 1e9);
     t.field("modeName", &ModeUnlock::modeName);
     t.field("question", &ModeUnlock::question);
     t.op("Ask", &ModeUnlock::Ask);

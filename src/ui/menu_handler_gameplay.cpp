@@ -34,8 +34,8 @@ VW_COMPONENT(MenuHandlerGameplay) {
     t.field("soundSprite", &M::soundSprite);
     t.field("soundsONSprite", &M::soundsONSprite);
     t.field("soundsOFFSprite", &M::soundsOFFSprite);
-    t.field("optionsMenuOn", &M::optionsMenuOn);
-    t.field("soundsOn", &M::soundsOn);
+    t.field("optionsMenuOn", &M::optionsMenuOn).state();
+    t.field("soundsOn", &M::soundsOn).state();
     t.field("winLabel", &M::winLabel);
     t.field("looseLabel", &M::looseLabel);
     t.field("AIBoardLabels", &M::AIBoardLabels);

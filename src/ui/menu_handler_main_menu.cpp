@@ -27,7 +27,7 @@ const auto kLaunched = std::chrono::steady_clock::now();
 
 VW_COMPONENT(MenuHandlerMainMenu) {
     using M = MenuHandlerMainMenu;
-    t.field("selectedLevelName", &M::selectedLevelName);
+    t.field("selectedLevelName", &M::selectedLevelName).state();
     t.field("coinsLabel", &M::coinsLabel);
     t.field("CoinsLabeGarage", &M::CoinsLabeGarage);
     t.field("TownHiscoe", &M::TownHiscoe);
@@ -55,11 +55,11 @@ VW_COMPONENT(MenuHandlerMainMenu) {
     t.field("PlayBtn", &M::PlayBtn);
     t.field("CoinsBar", &M::CoinsBar);
     t.field("Background", &M::Background);
-    t.field("optionsMenuOn", &M::optionsMenuOn);
-    t.field("graphicsMenuOn", &M::graphicsMenuOn);
-    t.field("showroomMenuOn", &M::showroomMenuOn);
-    t.field("soundsOn", &M::soundsOn);
-    t.field("socialMenuOn", &M::socialMenuOn);
+    t.field("optionsMenuOn", &M::optionsMenuOn).state();
+    t.field("graphicsMenuOn", &M::graphicsMenuOn).state();
+    t.field("showroomMenuOn", &M::showroomMenuOn).state();
+    t.field("soundsOn", &M::soundsOn).state();
+    t.field("socialMenuOn", &M::socialMenuOn).state();
     t.field("soundSprite", &M::soundSprite);
     t.field("soundsONSprite", &M::soundsONSprite);
     t.field("soundsOFFSprite", &M::soundsOFFSprite);
@@ -119,8 +119,7 @@ void MenuHandlerMainMenu::start() {
 
 void MenuHandlerMainMenu::update() {
     // The menu's first frame: drawn at its end, and answering taps from the next one on.
-    if (static bool reported = false; !reported) {
-        reported = true;
+    if (engine().first_time("main menu interactive")) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - kLaunched);
         engine().log().info(cat("main menu interactive ", ms.count(), " ms after launch"));

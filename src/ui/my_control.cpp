@@ -7,8 +7,8 @@
 namespace vw {
 
 VW_COMPONENT(MyControl) {
-    t.field("XRange", &MyControl::XRange);
-    t.field("MoveSpeed", &MyControl::MoveSpeed);
+    t.field("XRange", &MyControl::XRange).unit("m").range(0, 100);
+    t.field("MoveSpeed", &MyControl::MoveSpeed).unit("m/s").range(0, 100);
     t.op("LeftRightSwitchingKeyBoard", &MyControl::LeftRightSwitchingKeyBoard);
     t.op("Move", &MyControl::Move);
 }

@@ -8,9 +8,9 @@
 namespace vw {
 
 VW_COMPONENT(Soundtracks) {
-    t.field("source", &Soundtracks::source);
+    t.field("source", &Soundtracks::source).state();
     t.field("clips", &Soundtracks::clips);
-    t.field("no", &Soundtracks::no);
+    t.field("no", &Soundtracks::no).state();
 }
 
 Soundtracks* Soundtracks::Instance(Engine& engine) {

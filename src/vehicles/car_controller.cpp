@@ -15,7 +15,7 @@
 namespace vw {
 
 VW_COMPONENT(CarController) {
-    t.field("rigid", &CarController::rigid);
+    t.field("rigid", &CarController::rigid).state();
     t.field("FrontLeftWheelCollider", &CarController::FrontLeftWheelCollider);
     t.field("FrontRightWheelCollider", &CarController::FrontRightWheelCollider);
     t.field("RearLeftWheelCollider", &CarController::RearLeftWheelCollider);
@@ -24,52 +24,56 @@ VW_COMPONENT(CarController) {
     t.field("applyEngineTorqueToExtraRearWheelColliders",
             &CarController::applyEngineTorqueToExtraRearWheelColliders);
     t.field("mobileController", &CarController::mobileController);
-    t.field("useAccelerometerForSteer", &CarController::useAccelerometerForSteer);
+    t.field("useAccelerometerForSteer", &CarController::useAccelerometerForSteer).state();
     t.field("steeringWheelControl", &CarController::steeringWheelControl);
     t.field("steeringWheelAngle", &CarController::steeringWheelAngle);
-    t.field("steeringWheelMaximumAngle", &CarController::steeringWheelMaximumAngle);
+    t.field("steeringWheelMaximumAngle", &CarController::steeringWheelMaximumAngle).unit("degrees");
     t.field("gyroTiltMultiplier", &CarController::gyroTiltMultiplier);
     t.field("autoFindButtons", &CarController::autoFindButtons);
     t.field("canControl", &CarController::canControl);
     t.field("autoReverse", &CarController::autoReverse);
     t.field("automaticGear", &CarController::automaticGear);
-    t.field("canGoReverseNow", &CarController::canGoReverseNow);
+    t.field("canGoReverseNow", &CarController::canGoReverseNow).state();
     t.field("gearShiftUpButton", &CarController::gearShiftUpButton);
     t.field("gearShiftDownButton", &CarController::gearShiftDownButton);
     t.field("engineTorqueCurve", &CarController::engineTorqueCurve);
     t.field("gearSpeed", &CarController::gearSpeed);
-    t.field("engineTorque", &CarController::engineTorque);
-    t.field("defEngineTorque", &CarController::defEngineTorque);
-    t.field("maxEngineRPM", &CarController::maxEngineRPM);
-    t.field("minEngineRPM", &CarController::minEngineRPM);
-    t.field("steerAngle", &CarController::steerAngle);
-    t.field("defSteerAngle", &CarController::defSteerAngle);
-    t.field("highspeedsteerAngle", &CarController::highspeedsteerAngle);
-    t.field("highspeedsteerAngleAtspeed", &CarController::highspeedsteerAngleAtspeed);
-    t.field("antiRoll", &CarController::antiRoll);
+    t.field("engineTorque", &CarController::engineTorque).unit("N·m").range(0, 1e6);
+    t.field("defEngineTorque", &CarController::defEngineTorque).state().unit("N·m");
+    t.field("maxEngineRPM", &CarController::maxEngineRPM).unit("rpm").range(0, 100000);
+    t.field("minEngineRPM", &CarController::minEngineRPM).unit("rpm").range(0, 100000);
+    t.field("steerAngle", &CarController::steerAngle).unit("degrees").range(0, 90);
+    t.field("defSteerAngle", &CarController::defSteerAngle).state().unit("degrees");
+    t.field("highspeedsteerAngle", &CarController::highspeedsteerAngle)
+        .unit("degrees")
+        .range(0, 90);
+    t.field("highspeedsteerAngleAtspeed", &CarController::highspeedsteerAngleAtspeed)
+        .unit("speed units")
+        .range(0, 1000);
+    t.field("antiRoll", &CarController::antiRoll).unit("N").range(0, 1e7);
     t.field("_wheelTypeChoise", &CarController::_wheelTypeChoise);
-    t.field("speed", &CarController::speed);
-    t.field("brake", &CarController::brake);
-    t.field("maxspeed", &CarController::maxspeed);
+    t.field("speed", &CarController::speed).state().unit("speed units");
+    t.field("brake", &CarController::brake).unit("N·m").range(0, 1e6);
+    t.field("maxspeed", &CarController::maxspeed).unit("speed units").range(0, 1000);
     t.field("useDifferential", &CarController::useDifferential);
     t.field("differentialRatioRight", &CarController::differentialRatioRight);
     t.field("differentialRatioLeft", &CarController::differentialRatioLeft);
-    t.field("differentialDifference", &CarController::differentialDifference);
-    t.field("resetTime", &CarController::resetTime);
-    t.field("currentGear", &CarController::currentGear);
-    t.field("totalGears", &CarController::totalGears);
-    t.field("changingGear", &CarController::changingGear);
+    t.field("differentialDifference", &CarController::differentialDifference).state();
+    t.field("resetTime", &CarController::resetTime).state().unit("s");
+    t.field("currentGear", &CarController::currentGear).state();
+    t.field("totalGears", &CarController::totalGears).range(1, 20);
+    t.field("changingGear", &CarController::changingGear).state();
     t.field("gearShiftRate", &CarController::gearShiftRate);
-    t.field("reversing", &CarController::reversing);
+    t.field("reversing", &CarController::reversing).state();
     t.field("headLightsOn", &CarController::headLightsOn);
     t.field("nightMode", &CarController::nightMode);
-    t.field("acceleration", &CarController::acceleration);
-    t.field("lastVelocity", &CarController::lastVelocity);
-    t.field("collisionForceLimit", &CarController::collisionForceLimit);
-    t.field("motorInput", &CarController::motorInput);
-    t.field("steerInput", &CarController::steerInput);
-    t.field("boostInput", &CarController::boostInput);
-    t.field("engineRPM", &CarController::engineRPM);
+    t.field("acceleration", &CarController::acceleration).state().unit("m/s²");
+    t.field("lastVelocity", &CarController::lastVelocity).state().unit("m/s");
+    t.field("collisionForceLimit", &CarController::collisionForceLimit).unit("m/s").range(0, 1000);
+    t.field("motorInput", &CarController::motorInput).state();
+    t.field("steerInput", &CarController::steerInput).state();
+    t.field("boostInput", &CarController::boostInput).state();
+    t.field("engineRPM", &CarController::engineRPM).state().unit("rpm");
     t.field("headLights", &CarController::headLights);
     t.field("brakeLights", &CarController::brakeLights);
     t.field("reverseLights", &CarController::reverseLights);
@@ -80,12 +84,14 @@ VW_COMPONENT(CarController) {
     t.field("crashClips", &CarController::crashClips);
     t.field("gearShiftingClips", &CarController::gearShiftingClips);
     t.field("highwayMode", &CarController::highwayMode);
-    t.field("center", &CarController::center);
-    t.field("minimumSpeedForHighwayMode", &CarController::minimumSpeedForHighwayMode);
-    t.field("maximumSideLimit", &CarController::maximumSideLimit);
-    t.field("XRange", &CarController::XRange);
+    t.field("center", &CarController::center).state().unit("degrees");
+    t.field("minimumSpeedForHighwayMode", &CarController::minimumSpeedForHighwayMode)
+        .unit("speed units")
+        .range(0, 1000);
+    t.field("maximumSideLimit", &CarController::maximumSideLimit).unit("m").range(0, 100);
+    t.field("XRange", &CarController::XRange).unit("m").range(0, 100);
     t.field("yawDamping", &CarController::yawDamping);
-    t.field("lowBattery", &CarController::lowBattery);
+    t.field("lowBattery", &CarController::lowBattery).state();
     t.field("gasPedalUI", &CarController::gasPedalUI);
     t.field("brakePedalUI", &CarController::brakePedalUI);
     t.field("leftArrowUI", &CarController::leftArrowUI);
@@ -106,13 +112,17 @@ VW_COMPONENT(CarController) {
 }
 
 namespace {
-constexpr float kFixedStep = 0.02f;
 constexpr float kMaxAngularSpeed = 5;  // rad/s: keeps a clipped kerb from spinning the car
+// The skid is heard from a tyre slip of 0.25 and at full volume half a unit of slip later.
+constexpr float kSkidSlipStart = 0.25f;
+constexpr float kSkidVolumePerSlip = 2;
+constexpr float kSkidFadeRate = 10;  // fraction per second the volume moves by
+// With no driver a car stands on a twelfth of full brake on every wheel.
+constexpr float kParkedBrakeDivisor = 12;
 }  // namespace
 
 void CarController::start() {
     rigid = Ref<Rigidbody>(game_object().get_component<Rigidbody>());
-    engine().time().set_fixed_delta_time(kFixedStep);
     if (Rigidbody* body = rigid.get()) body->max_angular_velocity = kMaxAngularSpeed;
 
     std::vector<WheelCollider*> wheels;
@@ -190,8 +200,8 @@ void CarController::skid_sound() {
         if (!w || !w->is_active_and_enabled() || !w->get_ground_hit(hit)) continue;
         slip = std::max({slip, std::abs(hit.forward_slip), std::abs(hit.sideways_slip)});
     }
-    const float target = canControl ? clamp01((slip - 0.25f) * 2) : 0.0f;
-    skid->volume = lerp(skid->volume, target, engine().time().delta_time() * 10);
+    const float target = canControl ? clamp01((slip - kSkidSlipStart) * kSkidVolumePerSlip) : 0.0f;
+    skid->volume = lerp(skid->volume, target, engine().time().delta_time() * kSkidFadeRate);
 }
 
 // ---- every physics step
@@ -216,7 +226,7 @@ void CarController::idle_step() {
                              RearLeftWheelCollider.get(), RearRightWheelCollider.get()}) {
         if (!w) continue;
         w->motor_torque = 0;
-        w->brake_torque = brake / 12;
+        w->brake_torque = brake / kParkedBrakeDivisor;
     }
     const float step = engine().time().fixed_delta_time();
     sounds_.blend_engine(0, 0, step);

@@ -22,6 +22,7 @@
 #include "platform/render/light.hpp"
 #include "ui/drive_button.hpp"
 #include "vehicles/car_sounds.hpp"
+#include "vehicles/drivetrain.hpp"
 #include "vehicles/vehicle_driver.hpp"
 
 namespace vw {
@@ -29,8 +30,6 @@ namespace vw {
 class WheelVisual;
 
 class AudioSource;
-
-VW_ENUM(WheelType, FWD, RWD, AWD);
 
 class CarController : public Component, public VehicleDriver {
   public:

@@ -8,31 +8,38 @@
 #include "platform/physics/wheel_collider.hpp"
 #include "vehicles/anti_roll.hpp"
 #include "vehicles/car_controller.hpp"
+#include "vehicles/drivetrain.hpp"
 
 namespace vw {
 
 namespace {
+constexpr float kPedalDeadZone = 0.05f;  // |motorInput| up to it is off the pedals
+// Off the pedals the engine holds the car back with 1/25 of full brake.
+constexpr float kEngineBrakeDivisor = 25;
+// On the highway the front wheels take a 1/2.5 share of the pedal, the rear ones all of it.
+constexpr float kHighwayFrontBrakeDivisor = 2.5f;
+constexpr float kMaxDifferentialRpm = 50;  // the difference the differential follows, ± rpm
+constexpr float kDifferentialBiasRpm = 5;  // a difference up to it leaves both sides full torque
+constexpr float kMaxLaunchDrag = 0.4f;
+// Reverse engages on the brake pedal once the rear-left wheel turns slower than this (rpm)
+// and the car rolls forward slower than kRollingMps.
+constexpr float kReverseEngageRpm = 20;
+constexpr float kRollingMps = 1;             // m/s
+constexpr float kReverseRearmInput = -0.1f;  // motorInput above it, nearly stopped: rearm
+constexpr float kReverseRearmSpeed = 5;      // speed units
+constexpr float kEngineSoundRate = 5;        // fraction per second the sound moves by
+constexpr float kLowBatteryVolume = 0.15f;
+constexpr float kPitchBaseDivisor = 1.25f;  // the pitch is 1 at minEngineRPM ÷ 1.25
 constexpr float kWheelSpinLimitRpm = 3000;  // beyond it a wheel is spinning free
-constexpr float kReverseSpeedLimit = 30;
-constexpr float kLowBatteryTorque = 50;
-
-float rpm_of(const Ref<WheelCollider>& w) {
-    return w ? w->rpm() : 0.0f;
-}
-
-void set_brake(const Ref<WheelCollider>& w, float torque) {
-    if (w) w->brake_torque = torque;
-}
-void set_motor(const Ref<WheelCollider>& w, float torque) {
-    if (w) w->motor_torque = torque;
-}
+constexpr float kReverseSpeedLimit = 30;    // speed units
+constexpr float kLowBatteryTorque = 50;     // N·m
 }  // namespace
 
 void CarController::braking() {
-    if (std::abs(motorInput) <= 0.05f && !changingGear) {
+    if (std::abs(motorInput) <= kPedalDeadZone && !changingGear) {
         // Off the pedals: the engine holds the car back through the rear wheels.
-        set_brake(RearLeftWheelCollider, brake / 25);
-        set_brake(RearRightWheelCollider, brake / 25);
+        set_brake(RearLeftWheelCollider, brake / kEngineBrakeDivisor);
+        set_brake(RearRightWheelCollider, brake / kEngineBrakeDivisor);
         return;
     }
     float front = 0, rear = 0;
@@ -41,7 +48,7 @@ void CarController::braking() {
             front = rear = std::abs(motorInput) * brake;
         } else if (speed > minimumSpeedForHighwayMode) {
             // The rear wheels take most of it, so a hard stop on the highway stays straight.
-            front = std::abs(motorInput / 2.5f) * brake;
+            front = std::abs(motorInput / kHighwayFrontBrakeDivisor) * brake;
             rear = std::abs(motorInput) * brake;
         }
     }
@@ -60,14 +67,14 @@ void CarController::differential() {
     const float r = std::abs(rpm_of(front ? FrontRightWheelCollider : RearRightWheelCollider));
     const float l = std::abs(rpm_of(front ? FrontLeftWheelCollider : RearLeftWheelCollider));
     const float s = r + l;
-    differentialDifference = std::clamp(r - l, -50.0f, 50.0f);
+    differentialDifference = std::clamp(r - l, -kMaxDifferentialRpm, kMaxDifferentialRpm);
     if (s <= 0) {
         // Both wheels at rest: nothing to share out.
         differentialRatioRight = differentialRatioLeft = 1;
         return;
     }
-    differentialRatioRight = clamp01((s + 5 + differentialDifference) / s);
-    differentialRatioLeft = clamp01((s + 5 - differentialDifference) / s);
+    differentialRatioRight = clamp01((s + kDifferentialBiasRpm + differentialDifference) / s);
+    differentialRatioLeft = clamp01((s + kDifferentialBiasRpm - differentialDifference) / s);
 }
 
 void CarController::anti_roll() {
@@ -79,35 +86,30 @@ void CarController::anti_roll() {
 void CarController::engine_step() {
     Rigidbody& body = *rigid;
     const float step = engine().time().fixed_delta_time();
-    const Vec3 velocity = body.velocity();
-    speed = velocity.length() * 3;
-    const float forward = transform().inverse_transform_direction(velocity).z;
-    acceleration = (forward - lastVelocity) / step;
-    lastVelocity = forward;
-    // Pulling hard away, the air holds the car back more: launches feel heavier.
-    body.drag = std::clamp(acceleration / 50, 0.0f, 0.4f);
+    const DriveMotion motion = drive_motion(body, transform());
+    speed = motion.speed;
+    const float forward = motion.forward;
+    acceleration = forward_acceleration(forward, lastVelocity, step);
+    body.drag = launch_drag(acceleration, kMaxLaunchDrag);
 
-    steerAngle = lerp(defSteerAngle, highspeedsteerAngle, speed / highspeedsteerAngleAtspeed);
+    steerAngle = steer_lock(defSteerAngle, highspeedsteerAngle, speed, highspeedsteerAngleAtspeed);
+    engineRPM = engine_rpm(front_wheel_rpm(FrontLeftWheelCollider, FrontRightWheelCollider),
+                           currentGear, gearShiftRate, minEngineRPM, maxEngineRPM);
 
-    const float wheel_rpm =
-        std::abs(rpm_of(FrontLeftWheelCollider) + rpm_of(FrontRightWheelCollider));
-    engineRPM = std::clamp((wheel_rpm * gearShiftRate + minEngineRPM) / float(currentGear + 1),
-                           minEngineRPM, maxEngineRPM);
-
-    reversing =
-        motorInput <= 0 && rpm_of(RearLeftWheelCollider) < 20 && canGoReverseNow && forward < 1;
+    reversing = motorInput <= 0 && rpm_of(RearLeftWheelCollider) < kReverseEngageRpm &&
+                canGoReverseNow && forward < kRollingMps;
     if (autoReverse)
         canGoReverseNow = true;
-    else if (motorInput >= -0.1f && speed < 5)
+    else if (motorInput >= kReverseRearmInput && speed < kReverseRearmSpeed)
         canGoReverseNow = true;
-    else if (motorInput < 0 && forward > 1)
+    else if (motorInput < 0 && forward > kRollingMps)
         canGoReverseNow = false;
 
-    const float fraction = engine().time().delta_time() * 5;
+    const float fraction = engine().time().delta_time() * kEngineSoundRate;
     const float volume =
-        lowBattery && !reversing ? 0.15f : std::clamp(std::abs(motorInput), 0.35f, 0.85f);
+        lowBattery && !reversing ? kLowBatteryVolume : engine_volume(std::abs(motorInput));
     const float pitch =
-        lerp(1.0f, 2.0f, (engineRPM - minEngineRPM / 1.25f) / (minEngineRPM + maxEngineRPM));
+        engine_pitch(engineRPM, minEngineRPM / kPitchBaseDivisor, minEngineRPM, maxEngineRPM);
     sounds_.blend_engine(volume, pitch, fraction);
 
     apply_torque();
@@ -116,21 +118,13 @@ void CarController::engine_step() {
 void CarController::apply_torque() {
     const float left = wheel_torque(true);
     const float right = wheel_torque(false);
-    switch (_wheelTypeChoise) {
-        case WheelType::FWD:
-            set_motor(FrontLeftWheelCollider, left);
-            set_motor(FrontRightWheelCollider, right);
-            break;
-        case WheelType::RWD:
-            set_motor(RearLeftWheelCollider, left);
-            set_motor(RearRightWheelCollider, right);
-            break;
-        case WheelType::AWD:
-            set_motor(FrontLeftWheelCollider, left);
-            set_motor(FrontRightWheelCollider, right);
-            set_motor(RearLeftWheelCollider, left);
-            set_motor(RearRightWheelCollider, right);
-            break;
+    if (drives_front(_wheelTypeChoise)) {
+        set_motor(FrontLeftWheelCollider, left);
+        set_motor(FrontRightWheelCollider, right);
+    }
+    if (drives_rear(_wheelTypeChoise)) {
+        set_motor(RearLeftWheelCollider, left);
+        set_motor(RearRightWheelCollider, right);
     }
     if (applyEngineTorqueToExtraRearWheelColliders)
         for (const Ref<WheelCollider>& w : ExtraRearWheelsCollider) set_motor(w, left);
@@ -143,12 +137,7 @@ float CarController::wheel_torque(bool left_side) {
         (reversing && speed > kReverseSpeedLimit))
         return 0;
 
-    float curve = 1;
-    if (!engineTorqueCurve.empty()) {
-        const std::size_t gear =
-            std::min(std::size_t(std::max(currentGear, 0)), engineTorqueCurve.size() - 1);
-        curve = engineTorqueCurve[gear].evaluate(speed);
-    }
+    const float curve = torque_factor(engineTorqueCurve, currentGear, speed);
     if (highwayMode && speed < minimumSpeedForHighwayMode) return engineTorque * curve;
     if (changingGear) return 0;
     if (reversing) return engineTorque * motorInput;

@@ -5,13 +5,17 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
-#include "platform/physics/wheel_collider.hpp"
 #include "vehicles/car_controller.hpp"
 #include "vehicles/car_sounds.hpp"
+#include "vehicles/drivetrain.hpp"
 
 namespace vw {
 
 namespace {
+
+constexpr float kGearSoundVolume = 0.2f;
+// The engine this close above its minimum, the automatic box drops back.
+constexpr float kDownshiftMarginRpm = 1000;
 
 Sequence gear_change(CarController* car, int gear) {
     car->changingGear = true;
@@ -20,29 +24,23 @@ Sequence gear_change(CarController* car, int gear) {
         const std::size_t pick =
             std::min(n - 1, std::size_t(car->engine().random().range(0, int(n))));
         CarSounds::play_once(car->game_object(), car->gearShiftingClips[pick], "gearShiftingSound",
-                             0.2f);
+                             kGearSoundVolume);
     }
     co_await wait(kGearChangeSeconds);
     car->changingGear = false;
     car->currentGear = gear;
 }
 
-float gear_speed(const CarController& car, int gear) {
-    if (gear < 0 || std::size_t(gear) >= car.gearSpeed.size()) return 1e9f;
-    return car.gearSpeed[std::size_t(gear)];
-}
-
 void automatic(CarController& car) {
-    WheelCollider* rear_left = car.RearLeftWheelCollider.get();
-    const bool rolling_forward = !rear_left || rear_left->rpm() >= 0;
-    if (car.currentGear < car.totalGears - 1 && !car.changingGear &&
-        car.speed > gear_speed(car, car.currentGear + 1) && rolling_forward)
+    const bool rolling_forward = rpm_of(car.RearLeftWheelCollider) >= 0;
+    if (!car.changingGear && rolling_forward &&
+        upshift_due(car.gearSpeed, car.currentGear, car.totalGears, car.speed))
         change_gear(car, car.currentGear + 1);
     // Slowed right down in a high gear: drop to the highest gear the speed still allows.
-    if (car.currentGear >= 1 && car.engineRPM < car.minEngineRPM + 1000 && !car.changingGear) {
-        for (int i = 0; i < car.totalGears; ++i)
-            if (car.speed > gear_speed(car, i)) change_gear(car, i);
-    }
+    if (!car.changingGear &&
+        lugging(car.currentGear, car.engineRPM, car.minEngineRPM, kDownshiftMarginRpm))
+        downshift_to_speed(car.gearSpeed, car.totalGears, car.speed,
+                           [&](int gear) { change_gear(car, gear); });
 }
 
 void manual(CarController& car) {

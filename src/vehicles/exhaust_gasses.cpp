@@ -9,10 +9,10 @@
 namespace vw {
 
 VW_COMPONENT(ExhaustGasses) {
-    t.field("motorInput", &ExhaustGasses::motorInput);
+    t.field("motorInput", &ExhaustGasses::motorInput).state();
     t.field("gasses", &ExhaustGasses::gasses);
-    t.field("idleWidth", &ExhaustGasses::idleWidth);
-    t.field("fullWidth", &ExhaustGasses::fullWidth);
+    t.field("idleWidth", &ExhaustGasses::idleWidth).unit("m").range(0, 10);
+    t.field("fullWidth", &ExhaustGasses::fullWidth).unit("m").range(0, 10);
 }
 
 void ExhaustGasses::start() {

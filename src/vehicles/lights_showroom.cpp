@@ -12,10 +12,10 @@ VW_COMPONENT(LightsShowroom) {
     using L = LightsShowroom;
     t.field("illuminMaterial", &L::illuminMaterial);
     t.field("lightsMain", &L::lightsMain);
-    t.field("parentLights", &L::parentLights);
-    t.field("red", &L::red);
-    t.field("green", &L::green);
-    t.field("blue", &L::blue);
+    t.field("parentLights", &L::parentLights).state();
+    t.field("red", &L::red).state();
+    t.field("green", &L::green).state();
+    t.field("blue", &L::blue).state();
     t.op("PickColour", &L::PickColour);
 }
 

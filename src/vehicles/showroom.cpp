@@ -18,15 +18,15 @@ namespace vw {
 
 VW_COMPONENT(Showroom) {
     using S = Showroom;
-    t.field("playerCars", &S::playerCars);
-    t.field("carIndex", &S::carIndex);
+    t.field("playerCars", &S::playerCars).state();
+    t.field("carIndex", &S::carIndex).state();
     t.field("spawnTransform", &S::spawnTransform);
-    t.field("arenaMode", &S::arenaMode);
-    t.field("highwayMode", &S::highwayMode);
-    t.field("FreeMode", &S::FreeMode);
-    t.field("HeliMode", &S::HeliMode);
-    t.field("currentCar", &S::currentCar);
-    t.field("coolDownTime", &S::coolDownTime);
+    t.field("arenaMode", &S::arenaMode).state();
+    t.field("highwayMode", &S::highwayMode).state();
+    t.field("FreeMode", &S::FreeMode).state();
+    t.field("HeliMode", &S::HeliMode).state();
+    t.field("currentCar", &S::currentCar).state();
+    t.field("coolDownTime", &S::coolDownTime).state().unit("s");
     t.op("SpawnCar", &S::SpawnCar);
     t.op("positiveCarIndex", &S::positiveCarIndex);
     t.op("negativeCarIndex", &S::negativeCarIndex);

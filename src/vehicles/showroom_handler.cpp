@@ -34,10 +34,10 @@ VW_COMPONENT(ShowroomHandler) {
     t.field("Engine", &S::Engine);
     t.field("Handling", &S::Handling);
     t.field("Spec", &S::Spec);
-    t.field("playerCoins", &S::playerCoins);
-    t.field("carIndex", &S::carIndex);
-    t.field("vehiclePrices", &S::vehiclePrices);
-    t.field("forbidden", &S::forbidden);
+    t.field("playerCoins", &S::playerCoins).state();
+    t.field("carIndex", &S::carIndex).state();
+    t.field("vehiclePrices", &S::vehiclePrices).unit("coins");
+    t.field("forbidden", &S::forbidden).state();
     t.field("showroomCamera", &S::showroomCamera);
     t.field("vehicleNames", &S::vehicleNames);
     t.field("nameLabel", &S::nameLabel);
@@ -48,7 +48,7 @@ VW_COMPONENT(ShowroomHandler) {
     t.field("confirmMessage", &S::confirmMessage);
     t.field("purchaseDone", &S::purchaseDone);
     t.field("purchaseDoneMessage", &S::purchaseDoneMessage);
-    t.field("purchaseDoneSeconds", &S::purchaseDoneSeconds);
+    t.field("purchaseDoneSeconds", &S::purchaseDoneSeconds).unit("s").range(0, 600);
     t.op("BuyVehicle", &S::BuyVehicle);
     t.op("BusSpec", &S::BusSpec);
     t.op("AskToBuy", &S::AskToBuy);

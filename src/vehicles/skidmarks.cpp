@@ -12,10 +12,10 @@ namespace vw {
 
 VW_COMPONENT(SkidMarks) {
     t.field("wheel", &SkidMarks::wheel);
-    t.field("oilMarks", &SkidMarks::oilMarks);
+    t.field("oilMarks", &SkidMarks::oilMarks).state();
     t.field("slipThreshold", &SkidMarks::slipThreshold);
-    t.field("width", &SkidMarks::width);
-    t.field("fadeSeconds", &SkidMarks::fadeSeconds);
+    t.field("width", &SkidMarks::width).unit("m").range(0, 10);
+    t.field("fadeSeconds", &SkidMarks::fadeSeconds).unit("s").range(0, 600);
     t.field("markColor", &SkidMarks::markColor);
     t.field("oilColor", &SkidMarks::oilColor);
 }

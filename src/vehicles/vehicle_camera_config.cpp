@@ -8,8 +8,8 @@
 namespace vw {
 
 VW_COMPONENT(VehicleCameraConfig) {
-    t.field("distance", &VehicleCameraConfig::distance);
-    t.field("height", &VehicleCameraConfig::height);
+    t.field("distance", &VehicleCameraConfig::distance).unit("m");
+    t.field("height", &VehicleCameraConfig::height).unit("m");
     t.field("reverseCam", &VehicleCameraConfig::reverseCam);
 }
 

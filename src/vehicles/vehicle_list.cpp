@@ -7,7 +7,7 @@
 namespace vw {
 
 VW_COMPONENT(VehicleList) {
-    t.field("playerCars", &VehicleList::playerCars);
+    t.field("playerCars", &VehicleList::playerCars).state();
 }
 
 namespace {

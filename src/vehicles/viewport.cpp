@@ -9,9 +9,9 @@
 namespace vw {
 
 VW_COMPONENT(Viewport) {
-    t.field("mainCamera", &Viewport::mainCamera);
-    t.field("player", &Viewport::player);
-    t.field("wsRT", &Viewport::wsRT);
+    t.field("mainCamera", &Viewport::mainCamera).state();
+    t.field("player", &Viewport::player).state();
+    t.field("wsRT", &Viewport::wsRT).state();
 }
 
 void Viewport::start() {

@@ -7,7 +7,7 @@ namespace vw {
 
 VW_COMPONENT(WheelVisual) {
     t.field("wheel", &WheelVisual::wheel);
-    t.field("camber", &WheelVisual::camber);
+    t.field("camber", &WheelVisual::camber).unit("degrees").range(-90, 90);
 }
 
 void WheelVisual::late_update() {

@@ -416,6 +416,14 @@ TEST_F(Voltway, CheckDataNamesTheFileObjectAndField) {
          "lane marker"},
         {"scenes/Cut.json", "{\"objects\": [],\n\"x\": }",
          "Cut.json: malformed JSON at line 2, column 6"},
+        {"scenes/Rpm.json",
+         R"({"objects": [{"name": "Car", "components": [{"type": "CarController",
+             "engineRPM": 3000}]}]})",
+         "Rpm.json: /Car: CarController.engineRPM is run-time state, not a setting"},
+        {"scenes/Loud.json",
+         R"({"objects": [{"name": "Horn", "components": [{"type": "AudioSource",
+             "volume": 1.5}]}]})",
+         "Loud.json: /Horn/AudioSource.volume: 1.5 is outside 0..1"},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.file);

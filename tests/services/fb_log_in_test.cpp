@@ -142,8 +142,8 @@ TEST(FBLogIn, AFriendsAnswerOfTheWrongShapeAddsNothingAndSaysWhy) {
          ""},
         {R"({"data":{"name":"Sam"}})", {}, "friends answer has no \"data\" list"},
         {R"({"summary":{}})", {}, "friends answer has no \"data\" list"},
-        {R"({"data":[{"name":"Sam"},)", {}, "friends answer: at byte 24: unexpected end of text"},
-        {"", {}, "friends answer: at byte 0"},
+        {R"({"data":[{"name":"Sam"},)", {}, "friends answer: malformed JSON at line 1, column 25"},
+        {"", {}, "friends answer: malformed JSON at line 1, column 1"},
     };
     for (const Case& c : cases) {
         SocialGame g(true);

@@ -95,6 +95,23 @@ TEST(MainMenu, FirstStartSeedsTheProfileAndFillsTheLabels) {
     EXPECT_TRUE(f.w.logged_errors().empty()) << f.w.logged_errors().front();
 }
 
+TEST(MainMenu, EachGameInTheProcessReportsItsMenuTurningInteractiveOnce) {
+    for (int game = 0; game < 2; ++game) {
+        TestWorld w;
+        int reports = 0;
+        w.log().set_sink([&](LogLevel, std::string_view line) {
+            if (line.rfind("main menu interactive ", 0) == 0) ++reports;
+        });
+        ASSERT_TRUE(w.load_scene("Startup"));
+        w.step(3);
+        ASSERT_EQ(w.engine().active_scene_name(), "MainMenu");
+        // Coming back to the menu later in the same game is no start-up figure.
+        ASSERT_TRUE(w.load_scene("MainMenu"));
+        w.step(3);
+        EXPECT_EQ(reports, 1) << "game " << game;
+    }
+}
+
 TEST(MainMenu, StoredScoresAndBalanceShowAndTheLabelsFollowTheBalance) {
     Menu f([](Preferences& p) {
         p.set_int("PlayerCoins", 2500);

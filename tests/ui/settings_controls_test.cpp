@@ -12,8 +12,13 @@
 #include "platform/render/light_set.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/store/preferences.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rect_layout.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/text_layout.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "state/gui_controller.hpp"
 #include "support/test_world.hpp"
 #include "ui/fps_display.hpp"
 #include "ui/menu_handler_gameplay.hpp"
@@ -265,6 +270,85 @@ TEST(InGameSettings, ThePausePanelCarriesTheSwitches) {
     for (const char* want : {"textures/settings/sound_on", "textures/settings/sound_off"}) {
         ASSERT_TRUE(w.click("InGameUI/Canvas/OptionsMenu/Sound"));  // absent reads as off
         EXPECT_EQ(menu.soundSprite->sprite.path, want);
+    }
+    EXPECT_TRUE(w.logged_errors().empty());
+}
+
+// ---- the quality levels' words and the pause column's fit
+
+std::string words(TestWorld& w, const std::string& path) {
+    GameObject* o = w.find(path);
+    const Text* t = o ? o->get_component<Text>() : nullptr;
+    return t ? t->text : "(nothing at " + path + ")";
+}
+
+bool inside(const UiRect& a, const UiRect& b) {  // to the pixel
+    return a.x >= b.x - 1 && a.y >= b.y - 1 && a.x + a.w <= b.x + b.w + 1 &&
+           a.y + a.h <= b.y + b.h + 1;
+}
+
+bool overlap(const UiRect& a, const UiRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+UiRect screen_rect(TestWorld& w, const std::string& path) {
+    return w.component<RectLayout>(path).screen_rect();
+}
+
+// The pause panel's quality levels name what each changes, in the main menu's words, and
+// the column stays whole: every icon and line inside it, every line's words inside their
+// box, and nothing of it or of the pause panel over the horn or the pedals, at 16:9 and 4:3.
+TEST(InGameSettings, TheQualityLevelsSayWhatTheyChangeAndThePauseColumnFits) {
+    TestWorld w;
+    ASSERT_TRUE(
+        w.load(R"({"objects": [{"template": "UI/InGameUI"}, {"template": "UI/GraphicsMenu"}]})"));
+    w.step();
+    auto& menu = w.component<MenuHandlerGameplay>("InGameUI/Canvas");
+    GUI_Controller::Instance(w.engine())->SwitchGUI("FreeRide");  // the fullest pause panel
+    menu.gameplayCanvas->set_active(true);
+    menu.OptionsMenu();
+    const std::string column = "InGameUI/Canvas/OptionsMenu/Settings";
+    for (const char* level : {"Low", "Medium", "High"}) {
+        SCOPED_TRACE(level);
+        for (int i = 1; i <= 3; ++i) {
+            const std::string note = "/" + std::string(level) + "/Note " + std::to_string(i);
+            EXPECT_FALSE(words(w, column + note).empty());
+            EXPECT_EQ(words(w, column + note), words(w, kGraphics + note));
+        }
+    }
+
+    const Canvas& canvas = w.component<Canvas>("InGameUI/Canvas");
+    GameObject& pause = w.object("InGameUI/Canvas/OptionsMenu");
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        w.host().ui().set_screen_size(width, height);
+        w.step();
+        const float scale = canvas.scale_for(width, height);
+        const UiRect panel = screen_rect(w, pause.path()), side = screen_rect(w, column);
+        EXPECT_TRUE(inside(panel, {0, 0, float(width), float(height)}));
+        EXPECT_TRUE(inside(side, {0, 0, float(width), float(height)}));
+        std::vector<RectLayout*> rects;
+        pause.get_components_in_children(rects);
+        for (RectLayout* r : rects) {
+            GameObject& o = r->game_object();
+            const std::string path = o.path();
+            if (&o == &pause || path == column) continue;
+            const bool in_column = path.rfind(column + "/", 0) == 0;
+            EXPECT_TRUE(inside(r->screen_rect(), in_column ? side : panel)) << path;
+            const Text* t = o.get_component<Text>();
+            if (!t || t->text.empty() || t->wrap) continue;
+            const int pixels = static_cast<int>(std::lround(t->font_size * scale));
+            const FontAtlas* atlas = w.host().ui().fonts().atlas(t->font, pixels);
+            ASSERT_NE(atlas, nullptr);
+            const Vec2 need = measure_text(*atlas, t->text, {});
+            EXPECT_LE(need.x, r->screen_rect().w + 1) << path << ": \"" << t->text << "\"";
+        }
+        for (const char* c : {"HornButton", "Gas", "Brake", "Left", "Right"}) {
+            const UiRect control =
+                screen_rect(w, std::string("InGameUI/Canvas/Gameplay/Controls/") + c);
+            EXPECT_FALSE(overlap(control, panel)) << c;
+            EXPECT_FALSE(overlap(control, side)) << c;
+        }
     }
     EXPECT_TRUE(w.logged_errors().empty());
 }

@@ -1,17 +1,83 @@
 """Building blocks shared by the map and template generators: mesh parts, colliders and
-small object helpers, all as plain dicts ready for json.dump."""
+small object helpers, all as plain dicts, and the one writer of data files."""
 import json
 import os
+import struct
+import sys
+import zlib
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+# Every generator writes under one data folder: the repository's data/, or the folder named
+# as the first argument (python3 tools/gen/maps.py /tmp/out), which is how the test of the
+# generators compares their output with what is committed.
+# Only a generator's own command line counts: the model scripts import the map generators for
+# their measures inside Blender, whose arguments are its own.
+_RUN_HERE = os.path.dirname(os.path.abspath(sys.argv[0])) == os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.abspath(sys.argv[1]) if _RUN_HERE and len(sys.argv) > 1 else os.path.join(ROOT, "data")
+
+# A value goes on one line when it fits in this many columns (indentation included); a list
+# of plain numbers, strings or flags always does, so a position or a colour is one line.
+WIDTH = 100
+INDENT = 1
+
+
+def _scalar(v):
+    return not isinstance(v, (dict, list, tuple))
+
+
+def _inline(v):
+    if isinstance(v, dict):
+        return "{" + ", ".join(json.dumps(k) + ": " + _inline(x) for k, x in v.items()) + "}"
+    if isinstance(v, (list, tuple)):
+        return "[" + ", ".join(_inline(x) for x in v) + "]"
+    return json.dumps(v)
+
+
+def _format(v, indent, column):
+    """v as text starting at column on a line indented by indent."""
+    one = _inline(v)
+    if _scalar(v) or not v or column + len(one) <= WIDTH or (isinstance(v, (list, tuple)) and all(map(_scalar, v))):
+        return one
+    inner = indent + INDENT
+    pad = " " * inner
+    if isinstance(v, dict):
+        items = []
+        for k, x in v.items():
+            key = json.dumps(k) + ": "
+            items.append(pad + key + _format(x, inner, inner + len(key)))
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + _format(x, inner, inner) for x in v]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
+def dumps(data):
+    """The text of a data file: JSON, nested by INDENT, short values kept on one line."""
+    return _format(data, 0, 0) + "\n"
+
+
+def write_bytes(rel_path, data):
+    path = os.path.join(DATA, rel_path)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def write(rel_path, data):
-    path = os.path.join(ROOT, "data", rel_path)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    """Writes data/<rel_path> as JSON."""
+    write_bytes(rel_path, dumps(data).encode())
+
+
+def png(width, height, rgba):
+    """An 8-bit RGBA PNG from rgba, the pixels' bytes row by row from the top, written
+    without any library so every machine makes the same file."""
+    stride = width * 4
+    raw = b"".join(b"\0" + bytes(rgba[y * stride:(y + 1) * stride]) for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def r(v):

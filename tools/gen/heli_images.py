@@ -4,26 +4,15 @@ here, run it again and commit both:
 
     python3 tools/gen/heli_images.py
 """
-import os
-import struct
-import zlib
+import common
 
-from common import ROOT
-
-OUT = os.path.join(ROOT, "data", "resources", "Heli")
+OUT = "resources/Heli"
 
 
-def png(path, width, height, pixel):
+def png(name, width, height, pixel):
     """pixel(x, y) -> (r, g, b, a), 0..255, y from the top."""
-    rows = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(data)
+    rgba = bytes(c for y in range(height) for x in range(width) for c in pixel(x, y))
+    common.write_bytes(f"{OUT}/{name}", common.png(width, height, rgba))
 
 
 def altitude_bar(x, y):
@@ -55,10 +44,9 @@ def altitude_scale(x, y):
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    png(os.path.join(OUT, "altitude_bar.png"), 10, 64, altitude_bar)
-    png(os.path.join(OUT, "climb_arrow.png"), 25, 25, climb_arrow)
-    png(os.path.join(OUT, "altitude_scale.png"), 20, 350, altitude_scale)
+    png("altitude_bar.png", 10, 64, altitude_bar)
+    png("climb_arrow.png", 25, 25, climb_arrow)
+    png("altitude_scale.png", 20, 350, altitude_scale)
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@ and the dashboard pictures. Written by tools/gen/vehicles.py; each template stan
 The flight model's forces are fixed newtons (full lift 500 N), so a helicopter is light:
 30 kg needs a throttle of about 0.6 to hover, and drag keeps tilted flight to a sensible speed.
 """
-import json
+import common
 
 MASS = 30.0           # kg: 294 N of weight against 500 N of full lift and 125 N of idle lift
 DRAG = 1.2            # 1/s: caps tilted travel (750 N a degree) at about 21 m/s a degree
@@ -139,6 +139,4 @@ def template(name, colour, trim, scale, camera):
 
 
 def write(out_dir, name, colour, trim, scale, camera):
-    with open(f"{out_dir}/{name}.json", "w") as f:
-        json.dump(template(name, colour, trim, scale, camera), f, indent=1)
-        f.write("\n")
+    common.write(f"{out_dir}/{name}.json", template(name, colour, trim, scale, camera))

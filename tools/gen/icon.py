@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
 """Draws the game's icon: a lightning bolt over a road vanishing into a dusk sky, as a
-256 x 256 PNG. Pure Python, so the committed icon can always be made again exactly:
-    python3 tools/gen/icon.py data/install/voltway.png
+256 x 256 PNG (data/install/voltway.png). Pure Python, so the committed icon can always be
+made again exactly:
+    python3 tools/gen/icon.py [data_dir]
 """
-import struct
-import sys
-import zlib
+import common
 
 SIZE = 256
 SKY_TOP, SKY_LOW = (24, 30, 72), (242, 120, 64)
@@ -49,22 +48,9 @@ def pixel(x, y):
     return colour + (255,)
 
 
-def png(width, height, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in rows)
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else "data/install/voltway.png"
-    rows = [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]
-    with open(out, "wb") as f:
-        f.write(png(SIZE, SIZE, rows))
+    rgba = bytes(c for y in range(SIZE) for x in range(SIZE) for c in pixel(x, y))
+    common.write_bytes("install/voltway.png", common.png(SIZE, SIZE, rgba))
 
 
 if __name__ == "__main__":

@@ -1,15 +1,13 @@
 """Writes the main-menu scene (data/scenes/MainMenu.json): the menu canvas with every panel
 and button bound to MenuHandlerMainMenu, the modes and map choices, the daily reward, the
 garage over the 3D showroom and the settings panels. The showroom, vehicle menu, settings
-and music come as templates where they exist, so the menu picks them up once they are
-written. Pictures come from tools/gen/menu_textures.py.
+and music come as templates (tools/gen/showroom.py, garage.py, settings_menus.py). Pictures
+come from tools/gen/menu_textures.py.
 
     python3 tools/gen/main_menu.py
 """
-import os
-
 from ui_parts import FULL, image, rect, tex, text, ui
-from common import ROOT, write
+from common import write
 
 M = "Menu"  # the canvas root; every path below starts here
 CLICK = {"asset": "audio/menu_click"}
@@ -22,10 +20,6 @@ WHITE, GOLD, DIM, INK = "#ffffff", "#f2c311", "#9fb2d6", "#0b1222"
 # The garage keeps its title and balance at the very top and hides the banner instead
 # (ShowBanner, below).
 BANNER_STRIP = 60
-
-
-def has_template(path):
-    return os.path.exists(os.path.join(ROOT, "data", "resources", path + ".json"))
 
 
 def call(op, target=M, **arg):
@@ -195,19 +189,9 @@ free_panel = stages("FreeRideStagesPanel", "FREE RIDE  \u2014  CHOOSE A MAP", [
 
 # ---- garage (vehicle menu over the showroom) --------------------------------------------------
 
-start_button = wide_button("Start", "START", (1, 0), (-190, 70), [menu_op("StartScene")], size=(300, 84),
-                           icon_sprite="icon_play")
-garage_coins = [
-    ui("GarageCoins", [rect((1, 1), (-170, -50), (220, 56)), image("pill", raycast=False)], [
-        icon("Coin", "icon_coin", (0, 0.5), (32, 0), 40, GOLD),
-        label("CoinsLabeGarage", "0", (0.5, 0.5), (18, 0), (150, 50), 30, WHITE, "middle_right")])]
 # The vehicle menu (tools/gen/garage.py) brings its own balance at the same path, and its own
 # START, which starts the vehicle on show.
-if has_template("UI/VehicleMenu"):
-    vehicle_menu = {"template": "UI/VehicleMenu", "name": "VehicleMenu", "active": False}
-else:
-    vehicle_menu = ui("VehicleMenu", [FULL], [label("Hint", "GARAGE", (0.5, 1), (0, -50), (600, 50), 40, GOLD),
-                                             *garage_coins, start_button], active=False)
+vehicle_menu = {"template": "UI/VehicleMenu", "name": "VehicleMenu", "active": False}
 GARAGE_COINS = f"{VEHICLES}/GarageCoins/CoinsLabeGarage"
 # The garage's title and balance sit in the banner's strip: the banner goes while it shows.
 vehicle_menu.setdefault("children", []).append(ui("BannerOff", [{"type": "ShowBanner"}]))
@@ -229,19 +213,16 @@ get_coins = dialog("GetCoinsMenu", "FREE COINS", "Watch a short video for coins.
                 size=(260, 80), sprite="button_blue", color=WHITE)])
 
 
-def settings(name, template, heading, toggle):
+def settings(name, template, toggle):
     """A settings panel over a dim layer that keeps the menu beneath from taking taps; its
     own close button sits on the panel's corner (the bar's button toggles it as well)."""
     close = round_button("Close", "icon_back", (0.5, 0.5), (250, 200), [menu_op(toggle)], size=60)
-    if has_template(template):
-        return ui(name, [FULL, image(color=[0.0, 0.0, 0.03, 0.6])],
-                  [{"template": template, "name": "Panel"}, close], active=False)
-    return dialog(name, heading, "", [
-        wide_button("Close", "CLOSE", (0.5, 0), (0, 70), [menu_op(toggle)], size=(260, 80), sprite="button_blue", color=WHITE)])
+    return ui(name, [FULL, image(color=[0.0, 0.0, 0.03, 0.6])],
+              [{"template": template, "name": "Panel"}, close], active=False)
 
 
-options = settings("OptionsMenu", "UI/OptionsMenu", "CONTROLS", "OptionsMenu")
-graphics = settings("GraphicsMenu", "UI/GraphicsMenu", "GRAPHICS", "GraphicsMenu")
+options = settings("OptionsMenu", "UI/OptionsMenu", "OptionsMenu")
+graphics = settings("GraphicsMenu", "UI/GraphicsMenu", "GraphicsMenu")
 
 # Sign-in: the social login with the player's name, picture and friends, and sharing.
 social_menu = ui("SocialMenu", [FULL, image(color=[0.0, 0.0, 0.03, 0.72])], [
@@ -321,17 +302,9 @@ objects = [
     # The catalogue the showroom steps through.
     {"name": "Vehicle List", "components": [{"type": "VehicleList"}]},
 ]
-if has_template("Showroom/Showroom"):
-    objects.append({"template": "Showroom/Showroom", "name": "Showroom", "active": False})
-else:
-    objects.append({"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 2, -6]},
-                    "components": [{"type": "Camera", "field_of_view": 60, "far_clip": 200}, {"type": "AudioListener"}]})
-    objects.append({"name": "Showroom", "active": False, "children": [
-        {"name": "Turntable", "components": [{"type": "MeshRenderer", "shape": "cylinder", "size": [5, 0.2, 5],
-                                              "material": {"color": "#202838"}}]}]})
-if has_template("Audio/Soundtracks"):
-    objects.append({"template": "Audio/Soundtracks", "name": "Soundtracks"})
+objects.append({"template": "Showroom/Showroom", "name": "Showroom", "active": False})
+objects.append({"template": "Audio/Soundtracks", "name": "Soundtracks"})
 objects.append(canvas)
 
 write("scenes/MainMenu.json", {"objects": objects})
-print("MainMenu written", "(showroom template)" if has_template("Showroom/Showroom") else "(showroom placeholder)")
+print("MainMenu written")

@@ -5,30 +5,20 @@ icons are white on transparent and take their colour from the Image that shows t
     python3 tools/gen/menu_textures.py
 """
 import math
-import os
-import struct
-import zlib
 
-from common import ROOT
+import common
 
-OUT = os.path.join(ROOT, "data", "textures", "ui")
+OUT = "textures/ui"
 
 
 def write_png(name, w, h, pixel):
     """pixel(x, y) -> (r, g, b, a) floats 0..1, sampled at pixel centres."""
-    rows = bytearray()
+    rgba = bytearray()
     for y in range(h):
-        rows.append(0)
         for x in range(w):
             r, g, b, a = pixel(x + 0.5, y + 0.5)
-            rows += bytes(max(0, min(255, int(round(c * 255)))) for c in (r, g, b, a))
-    chunk = lambda tag, data: (struct.pack(">I", len(data)) + tag + data +
-                               struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF))
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, name + ".png"), "wb") as f:
-        f.write(png)
+            rgba += bytes(max(0, min(255, int(round(c * 255)))) for c in (r, g, b, a))
+    common.write_bytes(f"{OUT}/{name}.png", common.png(w, h, rgba))
 
 
 def cover(d):
@@ -200,4 +190,4 @@ icon("quality", lambda x, y: union(abs(rounded_box(x, y, 0.5, 0.45, 0.32, 0.22, 
 icon("car", lambda x, y: minus(union(rounded_box(x, y, 0.5, 0.58, 0.4, 0.12, 0.06),
                                      triangle(x, y, [(0.28, 0.48), (0.38, 0.28), (0.66, 0.28), (0.76, 0.48)])),
                                union(circle(x, y, 0.28, 0.72, 0.12), circle(x, y, 0.72, 0.72, 0.12))))
-print("menu textures written to", OUT)
+print("menu textures written to", common.DATA + "/" + OUT)

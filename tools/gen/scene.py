@@ -1,23 +1,11 @@
 # Writes the small test highway (data/scenes/TestHighway.json): the road, lane markers, a few
-# parked blockers and the pick-ups. Its output is committed; change the road here, run it again
-# and commit both:
+# parked blockers, the pick-ups and the shipped in-game display. Its output is committed;
+# change the road here, run it again and commit both:
 #
 #   python3 tools/gen/scene.py [data_dir]     # data_dir defaults to the repository's data/
-import json, os, sys
-DATA = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+from common import write
 ROAD_LENGTH = 3200.0
 LANES = [-2.2, 0.0, 2.2]
-
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectLayout", "anchor_min": list(amin), "anchor_max": list(amax), "anchored_position": list(pos),
-            "size_delta": list(size), "pivot": list(pivot)}
-
-def pedal(name, amin, pos, colour):
-    return {"name": name, "layer": "UI", "components": [
-        rect(amin, amin, pos, (130, 130)),
-        {"type": "Image", "color": colour},
-        {"type": "DriveButton", "sensitivity": 3},
-        {"type": "Button", "on_click": []}]}
 
 objects = []
 objects.append({"name": "Render Settings", "components": [{"type": "RenderSettings", "sky_color": [0.3, 0.45, 0.75],
@@ -89,51 +77,9 @@ objects.append({"name": "Spawner", "transform": {"position": [0, 1.0, 0]},
 objects.append({"name": "Highway Handler", "components": [{"type": "HighwayHandler", "trafficCarsLayer": ["TrafficCar"],
     "nearMissClips": [{"asset": "audio/near_miss_1"}, {"asset": "audio/near_miss_2"}, {"asset": "audio/near_miss_3"}]}]})
 
-C = "InGameUI/Canvas"
-display = {"type": "MenuHandlerGameplay",
-    "totalEnergyBar": {"ref": f"{C}/Gameplay/EnergyBar"}, "totalPointsLabel": {"ref": f"{C}/Gameplay/Coins"},
-    "highScorelabel": {"ref": f"{C}/GameOver/HighScore"}, "yourscoretext": {"ref": f"{C}/GameOver/YourScore"},
-    "BestScoreImg": {"ref": f"{C}/GameOver/BestScore"}, "overSpeedBar": {"ref": f"{C}/Gameplay/OverSpeed"},
-    "Enery_Bar": {"ref": f"{C}/Gameplay/EnergyBar"}, "Coins_Bar": {"ref": f"{C}/Gameplay/Coins"},
-    "gameplayCanvas": {"ref": f"{C}/Gameplay"}, "gameoverCanvas": {"ref": f"{C}/GameOver"},
-    "Other_Control": {"ref": f"{C}/Gameplay/Controls"}, "Vehicle_List_Arena": {"ref": f"{C}/ArenaList"},
-    "LoadingTransition": {"ref": f"{C}/Loading"}, "optionsMenu": {"ref": f"{C}/OptionsMenu"},
-    "soundSprite": {"ref": f"{C}/OptionsMenu/Sound"},
-    "batterySFX": {"asset": "audio/battery"}, "coinsSFX": {"asset": "audio/coins"}, "lowBatterySFX": {"asset": "audio/low_battery"},
-    "gasPedalUI": {"ref": f"{C}/Gameplay/Controls/Gas"}, "brakePedalUI": {"ref": f"{C}/Gameplay/Controls/Brake"},
-    "leftArrowUI": {"ref": f"{C}/Gameplay/Controls/Left"}, "rightArrowUI": {"ref": f"{C}/Gameplay/Controls/Right"},
-    "AIBoardLabels": []}
-ui = {"name": "InGameUI", "layer": "UI", "children": [
-    {"name": "Canvas", "layer": "UI", "components": [
-        {"type": "Canvas", "reference_resolution": [1280, 720]}, display], "children": [
-        {"name": "Gameplay", "layer": "UI", "components": [rect((0, 0), (1, 1))], "children": [
-            {"name": "EnergyBar", "layer": "UI", "components": [rect((0, 1), (0, 1), (170, -40), (280, 26)),
-                {"type": "Slider", "value": 1, "fill_color": "#43a047", "background_color": "#202020"}]},
-            {"name": "Coins", "layer": "UI", "components": [rect((1, 1), (1, 1), (-120, -40), (200, 40)),
-                {"type": "Text", "text": "0", "font_size": 30, "color": "#ffffff"}]},
-            {"name": "OverSpeed", "layer": "UI", "components": [rect((0.5, 1), (0.5, 1), (0, -90), (220, 40)),
-                {"type": "Animator", "bools": [{"name": "BarEnabled", "value": 0}]}], "children": [
-                {"name": "Label", "layer": "UI", "components": [{"type": "Text", "text": "", "font_size": 26, "color": "#f2c311"}]}]},
-            {"name": "Controls", "layer": "UI", "components": [rect((0, 0), (1, 1))], "children": [
-                pedal("Gas", (1, 0), (-90, 90), [0.2, 0.8, 0.3, 0.6]),
-                pedal("Brake", (1, 0), (-240, 90), [0.8, 0.2, 0.2, 0.6]),
-                pedal("Left", (0, 0), (90, 90), [1, 1, 1, 0.4]),
-                pedal("Right", (0, 0), (240, 90), [1, 1, 1, 0.4])]}]},
-        {"name": "GameOver", "layer": "UI", "active": False, "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (520, 300)),
-            {"type": "Image", "color": [0, 0, 0, 0.7]}], "children": [
-            {"name": "YourScore", "layer": "UI", "components": [rect((0.5, 1), (0.5, 1), (0, -60), (480, 50)),
-                {"type": "Text", "text": "", "font_size": 34, "color": "#ffffff"}]},
-            {"name": "HighScore", "layer": "UI", "components": [rect((0.5, 1), (0.5, 1), (0, -120), (480, 50)),
-                {"type": "Text", "text": "", "font_size": 28, "color": "#f2c311"}]},
-            {"name": "BestScore", "layer": "UI", "components": [rect((0.5, 0), (0.5, 0), (0, 60), (180, 60)),
-                {"type": "Image", "color": "#f2c311"}]}]},
-        {"name": "ArenaList", "layer": "UI", "active": False},
-        {"name": "Loading", "layer": "UI", "components": [{"type": "Animator", "bools": [{"name": "transition", "value": 0}]}]},
-        {"name": "OptionsMenu", "layer": "UI", "active": False, "children": [
-            {"name": "Sound", "layer": "UI", "components": [{"type": "Image"}]}]}]}]}
-objects.append(ui)
+objects.append({"name": "Scene", "components": [{"type": "GamePlayScene", "Mode": "Highway"}]})
+# The run's display, pause menu and loading cover are the shipped ones (tools/gen/in_game_ui.py).
+objects.append({"template": "UI/InGameUI"})
 
-with open(os.path.join(DATA, "scenes", "TestHighway.json"), "w") as f:
-    json.dump({"objects": objects}, f, indent=1)
-    f.write("\n")
+write("scenes/TestHighway.json", {"objects": objects})
 print(len(pickups), "pickups", len(traffic), "blockers")

@@ -1,29 +1,15 @@
 """The services' screens and the promotion carousel: data/resources/Services/*.json, and the
 pictures they show (data/resources/Services/art/*.png). Run from anywhere:
     python3 tools/gen/services_ui.py"""
-import os
-import struct
-import zlib
-
-from common import ROOT, write
+from common import png as encode_png, write, write_bytes
 
 ART = "resources/Services/art"
 
 
 def png(rel_path, w, h, pixel):
-    """A PNG of w x h whose pixel(x, y) gives (r, g, b, a), written without any library."""
-    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
-
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    path = os.path.join(ROOT, "data", rel_path + ".png")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+    """A PNG of w x h whose pixel(x, y) gives (r, g, b, a)."""
+    rgba = b"".join(bytes(pixel(x, y)) for y in range(h) for x in range(w))
+    write_bytes(rel_path + ".png", encode_png(w, h, rgba))
 
 
 def title_art(name, top, bottom, stripe):

@@ -4,9 +4,10 @@
 # change a sign here, run it again and commit both:
 #
 #   python3 tools/gen/settings_icons.py [data_dir]     # data_dir defaults to the repository's data/
-import math, os, struct, sys, zlib
-DATA = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
-OUT = os.path.join(DATA, "textures", "settings")
+import math, os
+
+import common
+OUT = "textures/settings"
 SIZE = 96
 SS = 3  # samples per pixel along each axis
 
@@ -14,14 +15,7 @@ ON_TILE, OFF_TILE = (242, 163, 17), (46, 58, 72)
 ON_SIGN, OFF_SIGN = (255, 255, 255), (150, 162, 176)
 
 def write_png(path, w, h, rgba):
-    raw = b"".join(b"\x00" + bytes(rgba[y * w * 4:(y + 1) * w * 4]) for y in range(h))
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xffffffff)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    common.write_bytes(path, common.png(w, h, rgba))
 
 # ---- shapes: functions of a point (x, y in 0..1, y down) that say whether it is inside --
 
@@ -121,7 +115,6 @@ def draw(name, sign, tile, ink, holes=None):
             px += col + [round(255 * t)]
     write_png(os.path.join(OUT, name + ".png"), SIZE, SIZE, px)
 
-os.makedirs(OUT, exist_ok=True)
 SIGNS = {"keypad": (keypad, keypad_holes), "tilt": (tilt, None), "flares": (flares, None),
          "quality_low": (lambda: bars(1), None), "quality_medium": (lambda: bars(2), None),
          "quality_high": (lambda: bars(3), None), "fps": (fps, None), "horn": (horn, None)}

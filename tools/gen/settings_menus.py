@@ -7,8 +7,8 @@
 #
 # Every button here works on its own (its own component on its own object), so a panel can be
 # copied anywhere. The sound switch is not here: it belongs to each menu's own controller.
-import json, os, sys
-DATA = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
+import common
+from ui_parts import QUALITY_NOTES
 ICON = 96
 PANEL_COLOUR = [0.03, 0.05, 0.09, 0.85]
 
@@ -43,12 +43,7 @@ def steering(pos_keys, pos_tilt):
                     **on("tilt", "enabledTexture")}, "TILT"),
     ]
 
-# What each quality level changes (RenderQuality's lists), under its button.
-QUALITY_NOTES = {
-    "Low": ["HALF RESOLUTION", "BLOB SHADOWS", "NEAR VIEW, 6 LAMPS"],
-    "Medium": ["FULL RESOLUTION", "BLOB SHADOWS", "FAR VIEW, 20 LAMPS"],
-    "High": ["FULL RESOLUTION", "SUN SHADOWS", "FULL VIEW, ALL LAMPS"],
-}
+# What each quality level changes, under its button.
 
 def quality_button(name, x, y, picture, kind, label):
     b = icon_button(name, (x, y), picture, {"type": kind, **on(picture)}, label)
@@ -66,11 +61,7 @@ def graphics_buttons(y_top, y_bottom):
     ]
 
 def write(path, obj):
-    full = os.path.join(DATA, "resources", path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(obj, f, indent=1)
-        f.write("\n")
+    common.write("resources/" + path, obj)
 
 options = panel("OptionsMenu", "OPTIONS", [text("Steering", (0, 60), (400, 30), "STEERING", 22, "#cfd8dc")]
                 + steering((-80, -25), (80, -25)), size=(520, 320))

@@ -2,6 +2,14 @@
 # scene data spells them. main_menu.py and garage.py build their screens from these.
 WHITE = "#ffffff"
 
+# What each quality level changes (RenderQuality's lists), as both graphics panels, the main
+# menu's (settings_menus.py) and the pause menu's (in_game_ui.py), name it.
+QUALITY_NOTES = {
+    "Low": ["HALF RESOLUTION", "BLOB SHADOWS", "NEAR VIEW, 6 LAMPS"],
+    "Medium": ["FULL RESOLUTION", "BLOB SHADOWS", "FAR VIEW, 20 LAMPS"],
+    "High": ["FULL RESOLUTION", "SUN SHADOWS", "FULL VIEW, ALL LAMPS"],
+}
+
 
 def tex(name):
     return {"asset": "textures/ui/" + name}

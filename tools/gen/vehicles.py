@@ -3,15 +3,12 @@
 # Their output is committed; change a vehicle here, run it again and commit both:
 #
 #   python3 tools/gen/vehicles.py [data_dir]     # data_dir defaults to the repository's data/
-import json, os, sys
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import write
 import heli_templates
-DATA = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
-OUT = os.path.join(DATA, "resources", "PlayerVehicles")
+OUT = "resources/PlayerVehicles"
 # The origin sits this far above the body's underside, at bumper height, where the near-miss
 # probes from it meet traffic.
 LIFT = 0.4
-os.makedirs(OUT + "/Base", exist_ok=True)
 
 def wheel_nodes(track, front_z, rear_z, wheel_y, radius, width, travel, spring, mass):
     wheel_y -= LIFT
@@ -199,9 +196,7 @@ def emergency_parts(name, w, h, l, ground):
     return components, [bar] + flashers + [projector, exhaust]
 
 for kind, b in BASES.items():
-    with open(f"{OUT}/Base/{kind}.json", "w") as f:
-        json.dump(base_template(kind, b), f, indent=1)
-        f.write("\n")
+    write(f"{OUT}/Base/{kind}.json", base_template(kind, b))
 
 for name, kind, colour, trim, (sw, sh, sl), torque, gears, drive, maxspeed, mass, cam in VEHICLES:
     if kind == "Helicopter":
@@ -228,16 +223,12 @@ for name, kind, colour, trim, (sw, sh, sl), torque, gears, drive, maxspeed, mass
         extra_components, extra_children = emergency_parts(name, w, h, l, b["ground"])
         variant["components"] += extra_components
         variant["children"] = extra_children
-    with open(f"{OUT}/{name}.json", "w") as f:
-        json.dump(variant, f, indent=1)
-        f.write("\n")
+    write(f"{OUT}/{name}.json", variant)
 
 # The light shaft under each head light at night: a faint cone of light along the beam.
 shaft = {"name": "LightShaft", "components": [{"type": "MeshRenderer", "parts": [
     {"shape": "cylinder", "size": [1.6, 6, 1.6], "position": [0, 0, 3], "rotation": [90, 0, 0],
      "color": [1, 0.95, 0.8, 0.12], "emission": [0.35, 0.33, 0.28, 1]}],
     "material": {"color": [1, 1, 1, 0.15], "unlit": True}}]}
-with open(os.path.join(DATA, "resources", "LightShaft.json"), "w") as f:
-    json.dump(shaft, f, indent=1)
-    f.write("\n")
+write("resources/LightShaft.json", shaft)
 print("ok")

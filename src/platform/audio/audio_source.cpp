@@ -9,13 +9,13 @@ namespace vw {
 
 VW_COMPONENT(AudioSource) {
     t.field("clip", &AudioSource::clip);
-    t.field("volume", &AudioSource::volume);
-    t.field("pitch", &AudioSource::pitch);
+    t.field("volume", &AudioSource::volume).range(0, 1);
+    t.field("pitch", &AudioSource::pitch).range(0, 10);
     t.field("loop", &AudioSource::loop);
     t.field("play_on_awake", &AudioSource::play_on_awake);
-    t.field("min_distance", &AudioSource::min_distance);
-    t.field("max_distance", &AudioSource::max_distance);
-    t.field("spatial_blend", &AudioSource::spatial_blend);
+    t.field("min_distance", &AudioSource::min_distance).unit("m").range(0, 1e6);
+    t.field("max_distance", &AudioSource::max_distance).unit("m").range(0, 1e6);
+    t.field("spatial_blend", &AudioSource::spatial_blend).range(0, 1);
     t.field("mute", &AudioSource::mute);
     t.op("Play", &AudioSource::play);
     t.op("Stop", &AudioSource::stop);

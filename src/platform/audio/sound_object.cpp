@@ -11,7 +11,7 @@
 namespace vw {
 
 VW_COMPONENT(DestroyAfter) {
-    t.field("seconds", &DestroyAfter::seconds);
+    t.field("seconds", &DestroyAfter::seconds).unit("s");
     t.field("hide", &DestroyAfter::hide);
 }
 

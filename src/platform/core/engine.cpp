@@ -16,6 +16,7 @@ Engine::Engine(EngineConfig config)
       loader_(std::make_unique<SceneLoader>(*this)),
       persistent_scene_(std::make_unique<Scene>("DontDestroyOnLoad", 0, true)),
       active_scene_(std::make_unique<Scene>("", next_scene_id_++, false)) {
+    time_.set_fixed_delta_time(config_.fixed_step);
     loader_->load_layers();
 }
 
@@ -320,6 +321,13 @@ Ref<Component>& Engine::singleton_slot(std::type_index type) {
         if (t == type) return r;
     singletons_.emplace_back(type, Ref<Component>());
     return singletons_.back().second;
+}
+
+bool Engine::first_time(std::string_view milestone) {
+    for (const std::string& m : milestones_)
+        if (m == milestone) return false;
+    milestones_.emplace_back(milestone);
+    return true;
 }
 
 // ---- frame ------------------------------------------------------------------------------

@@ -33,6 +33,9 @@ struct EngineConfig {
     std::string data_dir = VOLTWAY_DATA_DIR;
     std::uint64_t seed = 1;
     bool headless = true;
+    // Seconds of game time per physics step, the same for every scene and vehicle: the
+    // tyres, suspension and drive are tuned at 50 steps a second.
+    float fixed_step = 0.02f;
 };
 
 class Engine {
@@ -140,6 +143,10 @@ class Engine {
     bool quit_requested() const { return quit_requested_; }
     void quit() { quit_requested_ = true; }
 
+    // True the first time `milestone` is asked about in this engine, false after: one-off
+    // reports ("main menu interactive") that a second engine in the process makes again.
+    bool first_time(std::string_view milestone);
+
     // Storage behind SceneSingleton<T>.
     Ref<Component>& singleton_slot(std::type_index type);
 
@@ -196,6 +203,7 @@ class Engine {
     bool quit_requested_ = false;
     bool in_frame_ = false;
     std::vector<std::pair<std::type_index, Ref<Component>>> singletons_;
+    std::vector<std::string> milestones_;
 };
 
 }  // namespace vw

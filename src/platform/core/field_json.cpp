@@ -118,7 +118,10 @@ bool apply_mask(LayerMask& m, const json& v, const ApplyContext& ctx, std::strin
     }
     m.value = 0;
     for (const json& n : list) {
+        // A layer without a name is written by its number, as the dump writes it.
         int i = n.is_string() && ctx.layers ? ctx.layers->index_of(n.get<std::string>()) : -1;
+        if (n.is_number_integer() && n.get<std::int64_t>() >= 0 && n.get<std::int64_t>() < 32)
+            i = static_cast<int>(n.get<std::int64_t>());
         if (i < 0) {
             error = cat(": no layer named ", shown(n));
             return false;
@@ -288,6 +291,11 @@ bool apply_json(const TypeDesc& d, void* dst, const json& v, ApplyContext& ctx,
                     error = cat(": ", t->name, " has no field \"", key, "\"");
                     return false;
                 }
+                if (f->state) {
+                    error = cat(".", key, ": is run-time state of ", t->name,
+                                ", not a setting data can give");
+                    return false;
+                }
                 std::string inner;
                 if (!apply_json(*f->type, f->access(dst), val, ctx, inner)) {
                     error = cat(".", key, inner);
@@ -298,6 +306,37 @@ bool apply_json(const TypeDesc& d, void* dst, const json& v, ApplyContext& ctx,
         }
     }
     return expected("a supported value");
+}
+
+namespace {
+
+void range_walk(const TypeDesc& d, const FieldInfo& f, const json& v, const std::string& at,
+                std::vector<std::string>& problems) {
+    if (d.kind == Kind::Array && v.is_array()) {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            range_walk(*d.element(), f, v[i], cat(at, "[", i, "]"), problems);
+        return;
+    }
+    if (d.kind == Kind::Struct && v.is_object()) {
+        const TypeInfo* t = d.struct_info ? d.struct_info() : nullptr;
+        if (!t) return;
+        for (auto& [key, val] : v.items())
+            if (const FieldInfo* sub = t->field(key))
+                range_walk(*sub->type, *sub, val, cat(at, ".", key), problems);
+        return;
+    }
+    if (!f.range || !v.is_number()) return;
+    const double x = v.get<double>();
+    if (x >= f.range->min && x <= f.range->max) return;
+    const std::string unit = f.unit.empty() ? "" : " " + f.unit;
+    problems.push_back(
+        cat(at, ": ", v.dump(), unit, " is outside ", f.range->min, "..", f.range->max, unit));
+}
+
+}  // namespace
+
+void range_problems(const FieldInfo& field, const json& value, std::vector<std::string>& problems) {
+    range_walk(*field.type, field, value, "", problems);
 }
 
 json field_to_json(const TypeDesc& d, const void* src, const LayerTable& layers) {

@@ -3,6 +3,7 @@
 // registry's type descriptions.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,12 @@ struct ApplyContext {
 // message that begins with the position inside the value ("[3]: ...", ".speed: ...").
 bool apply_json(const TypeDesc& desc, void* dst, const nlohmann::json& value, ApplyContext& ctx,
                 std::string& error);
+
+// Numbers in `value`, a value data gave `field`, outside the field's range or the ranges of
+// the fields of structures inside it, each as "[2].grip: 1.5 is outside 0..1 s" (the
+// position inside the value first, as apply_json's errors).
+void range_problems(const FieldInfo& field, const nlohmann::json& value,
+                    std::vector<std::string>& problems);
 
 // The field's value as JSON; references become object paths (or null).
 nlohmann::json field_to_json(const TypeDesc& desc, const void* src, const LayerTable& layers);

@@ -3,12 +3,20 @@
 // operations. One registry serves the scene loader, template copies, button bindings,
 // named messages and the runner's dump. Each type registers itself once, in its own .cpp:
 //
-//   VW_COMPONENT(RunController) {
-//       t.field("totalEnergy", &RunController::totalEnergy);
-//       t.op("GameWin", &RunController::GameWin);
+//   VW_COMPONENT(TrafficPooling) {
+//       t.field("trafficCars", &TrafficPooling::trafficCars);
+//       t.field("distance", &TrafficPooling::distance).unit("m").range(0, 1e5);
+//       t.field("pooledObjects", &TrafficPooling::pooledObjects).state();
+//       t.op("Initializing", &TrafficPooling::Initializing);
 //   }
+//
+// A field is a setting (scene and template data give it) unless it is marked as state: the
+// component's own run-time value, which the dump shows and copies carry, but which data may
+// not set (the loader refuses it, naming the field). A numeric setting may carry a unit and
+// a range; the data check reports values outside the range.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -77,10 +85,19 @@ struct TypeDesc {
     Component* (*ref_get)(const void* field) = nullptr;
 };
 
+// The values a numeric field (or each number of a numeric list) is meant to take, both ends
+// included.
+struct FieldRange {
+    double min = 0, max = 0;
+};
+
 struct FieldInfo {
     std::string name;
     const TypeDesc* type = nullptr;
     std::function<void*(void* owner)> access;
+    bool state = false;               // run-time state: dumped and copied, refused in data
+    std::string unit;                 // "s", "speed units", "degrees"; empty when unitless
+    std::optional<FieldRange> range;  // numbers in data outside it are reported by the check
 };
 
 enum class ArgKind { None, Int, Float, Bool, String, Object };
@@ -241,17 +258,52 @@ const TypeDesc& desc_of() {
 
 // ---- Registration ---------------------------------------------------------------------
 
+template <class F>
+constexpr bool is_numeric_field_v = std::is_arithmetic_v<F> && !std::is_same_v<F, bool>;
+template <class F>
+constexpr bool is_numeric_list_v = false;
+template <class E>
+constexpr bool is_numeric_list_v<std::vector<E>> = is_numeric_field_v<E>;
+
+// What one registered field is beyond its name and type; returned by TypeBuilder::field.
+template <class F>
+class FieldBuilder {
+  public:
+    explicit FieldBuilder(FieldInfo& info) : info_(info) {}
+
+    // The component works this value out while it runs (or is handed it by another
+    // component): data that sets it would be overwritten or misread.
+    FieldBuilder& state() {
+        info_.state = true;
+        return *this;
+    }
+    FieldBuilder& unit(const char* unit) {
+        info_.unit = unit;
+        return *this;
+    }
+    FieldBuilder& range(double min,
+                        double max) requires(is_numeric_field_v<F> || is_numeric_list_v<F>) {
+        info_.range = FieldRange{min, max};
+        return *this;
+    }
+
+  private:
+    FieldInfo& info_;
+};
+
 template <class T>
 class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F, class Owner>
-    requires std::is_base_of_v<Owner, T> TypeBuilder& field(const char* name, F Owner::*member) {
-        info_.fields.push_back({name, &desc_of<F>(), [member](void* o) -> void* {
-                                    return &(static_cast<T*>(o)->*member);
-                                }});
-        return *this;
+    requires std::is_base_of_v<Owner, T> FieldBuilder<F> field(const char* name, F Owner::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.type = &desc_of<F>();
+        f.access = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
+        info_.fields.push_back(std::move(f));
+        return FieldBuilder<F>(info_.fields.back());
     }
 
     template <class Owner>
@@ -284,10 +336,11 @@ class TypeBuilder {
     requires std::is_base_of_v<B, T> TypeBuilder& base() {
         const TypeInfo& b = type_of<B>();
         for (const FieldInfo& f : b.fields) {
-            auto acc = f.access;
-            info_.fields.push_back({f.name, f.type, [acc](void* o) -> void* {
-                                        return acc(static_cast<B*>(static_cast<T*>(o)));
-                                    }});
+            FieldInfo own = f;
+            own.access = [acc = f.access](void* o) -> void* {
+                return acc(static_cast<B*>(static_cast<T*>(o)));
+            };
+            info_.fields.push_back(std::move(own));
         }
         for (const OpInfo& op : b.ops) {
             auto call = op.call;

@@ -146,6 +146,11 @@ struct SceneLoader::Parser {
                 error(where, cat(type_name, " has no field \"", key, "\""));
                 continue;
             }
+            if (f->state) {
+                error(where, cat(type_name, ".", key,
+                                 " is run-time state, not a setting: data cannot give it"));
+                continue;
+            }
             d->fields.push_back({f, v, base, file});
         }
     }
@@ -605,6 +610,26 @@ GameObject* SceneLoader::copy(GameObject& original, GameObject* parent) {
     return root;
 }
 
+namespace {
+
+// Values of ranged fields that the file of `data` itself gives (a template's own values are
+// reported with the template, not again with every scene that places it).
+void range_problems_of(const PrefabData& data, std::vector<std::string>& errors) {
+    std::vector<std::string> problems;
+    for (const NodeDesc& n : data.nodes)
+        for (const ComponentDesc& c : n.components)
+            for (const FieldAssign& f : c.fields) {
+                if (f.file != data.file) continue;
+                problems.clear();
+                range_problems(*f.field, f.value, problems);
+                for (const std::string& p : problems)
+                    errors.push_back(cat(f.file, ": /", n.path.empty() ? n.name : n.path, "/",
+                                         c.type->name, ".", f.field->name, p));
+            }
+}
+
+}  // namespace
+
 std::vector<std::string> SceneLoader::check_all() {
     std::vector<std::string> errors;
     auto check_dir = [&](const std::string& dir, bool scenes) {
@@ -624,11 +649,15 @@ std::vector<std::string> SceneLoader::check_all() {
                 continue;
             }
             if (scenes) {
-                parse_scene_text(text, f.string(), errors);
+                if (auto data = parse_scene_text(text, f.string(), errors))
+                    range_problems_of(*data, errors);
             } else {
                 std::string rel = fs::relative(f, dir).replace_extension().generic_string();
                 std::string why;
-                if (!template_data(rel, why)) errors.push_back(why);
+                if (auto data = template_data(rel, why))
+                    range_problems_of(*data, errors);
+                else
+                    errors.push_back(why);
             }
         }
     };

@@ -173,13 +173,13 @@ void Rigidbody::add_force_at_position(Vec3 f, Vec3 p, ForceMode mode) {
 }
 
 VW_COMPONENT(Rigidbody) {
-    t.field("mass", &Rigidbody::mass);
-    t.field("drag", &Rigidbody::drag);
-    t.field("angular_drag", &Rigidbody::angular_drag);
+    t.field("mass", &Rigidbody::mass).unit("kg").range(0, 1e7);
+    t.field("drag", &Rigidbody::drag).range(0, 1e4);
+    t.field("angular_drag", &Rigidbody::angular_drag).range(0, 1e4);
     t.field("use_gravity", &Rigidbody::use_gravity);
     t.field("is_kinematic", &Rigidbody::is_kinematic);
-    t.field("max_angular_velocity", &Rigidbody::max_angular_velocity);
-    t.field("solver_iterations", &Rigidbody::solver_iterations);
+    t.field("max_angular_velocity", &Rigidbody::max_angular_velocity).unit("rad/s").range(0, 1e4);
+    t.field("solver_iterations", &Rigidbody::solver_iterations).range(1, 255);
     t.field("automatic_center_of_mass", &Rigidbody::automatic_center_of_mass);
     t.field("center_of_mass", &Rigidbody::center_of_mass);
     t.field("constraints", &Rigidbody::constraints);

@@ -48,31 +48,31 @@ void WheelCollider::on_disable() {
 }
 
 VW_STRUCT(WheelFrictionCurve) {
-    t.field("extremum_slip", &WheelFrictionCurve::extremum_slip);
+    t.field("extremum_slip", &WheelFrictionCurve::extremum_slip).range(0, 100);
     t.field("extremum_value", &WheelFrictionCurve::extremum_value);
-    t.field("asymptote_slip", &WheelFrictionCurve::asymptote_slip);
+    t.field("asymptote_slip", &WheelFrictionCurve::asymptote_slip).range(0, 100);
     t.field("asymptote_value", &WheelFrictionCurve::asymptote_value);
-    t.field("stiffness", &WheelFrictionCurve::stiffness);
+    t.field("stiffness", &WheelFrictionCurve::stiffness).range(0, 100);
 }
 
 VW_STRUCT(JointSpring) {
-    t.field("spring", &JointSpring::spring);
-    t.field("damper", &JointSpring::damper);
-    t.field("target_position", &JointSpring::target_position);
+    t.field("spring", &JointSpring::spring).unit("N/m").range(0, 1e9);
+    t.field("damper", &JointSpring::damper).unit("N·s/m").range(0, 1e9);
+    t.field("target_position", &JointSpring::target_position).range(0, 1);
 }
 
 VW_COMPONENT(WheelCollider) {
     t.field("center", &WheelCollider::center);
-    t.field("radius", &WheelCollider::radius);
-    t.field("suspension_distance", &WheelCollider::suspension_distance);
+    t.field("radius", &WheelCollider::radius).unit("m").range(0, 100);
+    t.field("suspension_distance", &WheelCollider::suspension_distance).unit("m").range(0, 100);
     t.field("suspension_spring", &WheelCollider::suspension_spring);
-    t.field("mass", &WheelCollider::mass);
-    t.field("wheel_damping_rate", &WheelCollider::wheel_damping_rate);
+    t.field("mass", &WheelCollider::mass).unit("kg").range(0, 1e5);
+    t.field("wheel_damping_rate", &WheelCollider::wheel_damping_rate).unit("N·m·s").range(0, 1e5);
     t.field("forward_friction", &WheelCollider::forward_friction);
     t.field("sideways_friction", &WheelCollider::sideways_friction);
-    t.field("motor_torque", &WheelCollider::motor_torque);
-    t.field("brake_torque", &WheelCollider::brake_torque);
-    t.field("steer_angle", &WheelCollider::steer_angle);
+    t.field("motor_torque", &WheelCollider::motor_torque).unit("N·m");
+    t.field("brake_torque", &WheelCollider::brake_torque).unit("N·m").range(0, 1e7);
+    t.field("steer_angle", &WheelCollider::steer_angle).unit("degrees").range(-90, 90);
 }
 
 }  // namespace vw

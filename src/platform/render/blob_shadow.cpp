@@ -4,7 +4,7 @@ namespace vw {
 
 VW_COMPONENT(BlobShadow) {
     t.field("size", &BlobShadow::size);
-    t.field("darkness", &BlobShadow::darkness);
+    t.field("darkness", &BlobShadow::darkness).range(0, 1);
 }
 
 }  // namespace vw

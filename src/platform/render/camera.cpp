@@ -5,9 +5,9 @@
 namespace vw {
 
 VW_COMPONENT(Camera) {
-    t.field("field_of_view", &Camera::field_of_view);
-    t.field("near_clip", &Camera::near_clip);
-    t.field("far_clip", &Camera::far_clip);
+    t.field("field_of_view", &Camera::field_of_view).unit("degrees").range(1, 179);
+    t.field("near_clip", &Camera::near_clip).unit("m").range(0, 1e6);
+    t.field("far_clip", &Camera::far_clip).unit("m").range(0, 1e7);
     t.field("clear_flags", &Camera::clear_flags);
     t.field("background", &Camera::background);
     t.field("depth", &Camera::depth);

@@ -9,15 +9,15 @@ namespace vw {
 
 VW_COMPONENT(ChaseCamera) {
     t.field("target", &ChaseCamera::target);
-    t.field("distance", &ChaseCamera::distance);
-    t.field("height", &ChaseCamera::height);
+    t.field("distance", &ChaseCamera::distance).unit("m");
+    t.field("height", &ChaseCamera::height).unit("m");
     t.field("reverse_look", &ChaseCamera::reverse_look);
     t.field("rotation_damping", &ChaseCamera::rotation_damping);
     t.field("height_damping", &ChaseCamera::height_damping);
     t.field("look_height", &ChaseCamera::look_height);
     t.field("look_ahead", &ChaseCamera::look_ahead);
-    t.field("clearance", &ChaseCamera::clearance);
-    t.field("reverse_speed", &ChaseCamera::reverse_speed);
+    t.field("clearance", &ChaseCamera::clearance).unit("m").range(0, 100);
+    t.field("reverse_speed", &ChaseCamera::reverse_speed).unit("m/s").range(0, 1000);
     t.field("follow_course", &ChaseCamera::follow_course);
 }
 

@@ -9,7 +9,7 @@ VW_COMPONENT(ModelRenderer) {
     t.field("model", &ModelRenderer::model);
     t.field("node", &ModelRenderer::node);
     t.field("paint", &ModelRenderer::paint);
-    t.field("alpha", &ModelRenderer::alpha);
+    t.field("alpha", &ModelRenderer::alpha).range(0, 1);
 }
 
 }  // namespace vw

@@ -11,19 +11,19 @@ VW_COMPONENT(RenderSettings) {
     t.field("fog", &RenderSettings::fog);
     t.field("fog_mode", &RenderSettings::fog_mode);
     t.field("fog_color", &RenderSettings::fog_color);
-    t.field("fog_density", &RenderSettings::fog_density);
-    t.field("fog_start", &RenderSettings::fog_start);
-    t.field("fog_end", &RenderSettings::fog_end);
-    t.field("render_scale", &RenderSettings::render_scale);
-    t.field("draw_distance", &RenderSettings::draw_distance);
+    t.field("fog_density", &RenderSettings::fog_density).unit("per m").range(0, 10);
+    t.field("fog_start", &RenderSettings::fog_start).unit("m");
+    t.field("fog_end", &RenderSettings::fog_end).unit("m");
+    t.field("render_scale", &RenderSettings::render_scale).range(0.25, 1);
+    t.field("draw_distance", &RenderSettings::draw_distance).unit("m").range(0, 1e7);
 }
 
 VW_COMPONENT(RenderQuality) {
     t.field("level", &RenderQuality::level);
-    t.field("render_scales", &RenderQuality::render_scales);
-    t.field("draw_distances", &RenderQuality::draw_distances);
-    t.field("max_lights", &RenderQuality::max_lights);
-    t.field("software_render_scales", &RenderQuality::software_render_scales);
+    t.field("render_scales", &RenderQuality::render_scales).range(0.25, 1);
+    t.field("draw_distances", &RenderQuality::draw_distances).unit("m").range(0, 1e7);
+    t.field("max_lights", &RenderQuality::max_lights).range(0, 64);
+    t.field("software_render_scales", &RenderQuality::software_render_scales).range(0.25, 1);
     t.field("shadows", &RenderQuality::shadows);
 }
 

@@ -6,13 +6,13 @@ namespace vw {
 
 VW_COMPONENT(TrailRenderer) {
     t.field("emitting", &TrailRenderer::emitting);
-    t.field("time", &TrailRenderer::time);
-    t.field("start_width", &TrailRenderer::start_width);
-    t.field("end_width", &TrailRenderer::end_width);
+    t.field("time", &TrailRenderer::time).unit("s").range(0, 600);
+    t.field("start_width", &TrailRenderer::start_width).unit("m").range(0, 100);
+    t.field("end_width", &TrailRenderer::end_width).unit("m").range(0, 100);
     t.field("start_color", &TrailRenderer::start_color);
     t.field("end_color", &TrailRenderer::end_color);
-    t.field("min_vertex_distance", &TrailRenderer::min_vertex_distance);
-    t.field("teleport_distance", &TrailRenderer::teleport_distance);
+    t.field("min_vertex_distance", &TrailRenderer::min_vertex_distance).unit("m").range(0, 100);
+    t.field("teleport_distance", &TrailRenderer::teleport_distance).unit("m").range(0, 1e6);
 }
 
 void TrailRenderer::on_enable() {

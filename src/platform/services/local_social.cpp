@@ -73,7 +73,7 @@ SocialResult error_answer(std::string why) {
 
 std::string text_field(const JsonValue& j, const char* key, const std::string& file,
                        std::string& error) {
-    const JsonValue* v = j.get(key);
+    const std::optional<JsonValue> v = j.get(key);
     if (!v) return {};
     if (!v->is_string()) {
         if (error.empty()) error = cat(file, ": \"", key, "\" must be a text");
@@ -83,8 +83,8 @@ std::string text_field(const JsonValue& j, const char* key, const std::string& f
 }
 
 bool flag(const JsonValue& j, const char* key) {
-    const JsonValue* v = j.get(key);
-    return v && v->type() == JsonValue::Type::boolean && v->as_bool();
+    const std::optional<JsonValue> v = j.get(key);
+    return v && v->as_bool();
 }
 
 }  // namespace
@@ -107,19 +107,19 @@ bool parse_social_account(const std::string& text, const std::string& file, Soci
     a.picture = text_field(j, "picture", file, error);
     a.logged_in = flag(j, "logged_in");
     a.share_fails = flag(j, "share_fails");
-    if (const JsonValue* f = j.get("friends")) {
+    if (const std::optional<JsonValue> f = j.get("friends")) {
         if (!f->is_array()) {
             error = cat(file, ": \"friends\" must be a list");
             return false;
         }
-        for (std::size_t i = 0; i < f->items().size(); ++i) {
-            const JsonValue& e = f->items()[i];
-            const JsonValue* name = e.get("name");
+        const std::vector<JsonValue> friends = f->items();
+        for (std::size_t i = 0; i < friends.size(); ++i) {
+            const std::optional<JsonValue> name = friends[i].get("name");
             if (!name || !name->is_string()) {
                 error = cat(file, ": friends[", i, "] needs a \"name\" text");
                 return false;
             }
-            const JsonValue* id = e.get("id");
+            const std::optional<JsonValue> id = friends[i].get("id");
             a.friends.push_back({id && id->is_string() ? id->as_string() : "", name->as_string()});
         }
     }

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/json_reader.hpp"
+#include "platform/services/json_answer.hpp"
 
 namespace vw {
 

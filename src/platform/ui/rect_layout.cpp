@@ -10,7 +10,7 @@ VW_COMPONENT(RectLayout) {
     t.field("pivot", &RectLayout::pivot);
     t.field("anchored_position", &RectLayout::anchored_position);
     t.field("size_delta", &RectLayout::size_delta);
-    t.field("alpha", &RectLayout::alpha);
+    t.field("alpha", &RectLayout::alpha).range(0, 1);
 }
 
 Placement place(const RectLayout* l, const UiRect& parent, Vec2 offset) {

@@ -198,6 +198,13 @@ TEST(FrameOrder, EveryHeadlessFrameGetsExactlyOneFixedStep) {
     }
 }
 
+TEST(FrameOrder, TheEngineConfigurationSetsThePhysicsStep) {
+    EXPECT_EQ(Engine().time().fixed_step_us(), 20'000);
+    EngineConfig config;
+    config.fixed_step = 0.01f;
+    EXPECT_EQ(Engine(config).time().fixed_step_us(), 10'000);
+}
+
 }  // namespace
 }  // namespace vw
 

@@ -203,7 +203,9 @@ TEST(LocalSocial, AnAccountFileWithAWrongFieldIsRefusedByName) {
         {R"({"friends": [{"name": "x"}, {"id": "2"}]})",
          "a.json: friends[1] needs a \"name\" text"},
         {"[1]", "a.json: not a JSON object"},
-        {"{\"friends\": [", "a.json: at byte 13: unexpected end of text"},
+        {"{\"friends\": [",
+         "a.json: malformed JSON at line 1, column 14: syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal"},
     };
     for (const auto& [text, error] : cases) {
         SocialAccount a;
