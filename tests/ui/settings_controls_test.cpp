@@ -123,12 +123,13 @@ TEST(QualityButtons, StoreTheLevelShowItAndCapWhatTheRendererDraws) {
         float render_scale, draw_distance;
         int max_lights;
         ShadowQuality shadows;
+        bool details;  // the props marked as detail drawn
     };
     const Row rows[] = {
-        {"", -1, QualityLevel::high, 1.0f, 600, 64, ShadowQuality::map},  // the scene's own look
-        {"Low", 0, QualityLevel::low, 0.5f, 220, 6, ShadowQuality::blob},
-        {"Medium", 1, QualityLevel::medium, 1.0f, 450, 20, ShadowQuality::blob},
-        {"High", 2, QualityLevel::high, 1.0f, 600, 64, ShadowQuality::map},
+        {"", -1, QualityLevel::high, 1.0f, 600, 64, ShadowQuality::map, true},  // the scene's own
+        {"Low", 0, QualityLevel::low, 0.5f, 220, 6, ShadowQuality::blob, false},
+        {"Medium", 1, QualityLevel::medium, 1.0f, 450, 20, ShadowQuality::blob, true},
+        {"High", 2, QualityLevel::high, 1.0f, 600, 64, ShadowQuality::map, true},
     };
     const char* buttons[] = {"Low", "Medium", "High"};
     for (const Row& r : rows) {
@@ -161,6 +162,7 @@ TEST(QualityButtons, StoreTheLevelShowItAndCapWhatTheRendererDraws) {
         EXPECT_FLOAT_EQ(look.draw_distance, r.draw_distance);
         EXPECT_EQ(look.max_lights, r.max_lights);
         EXPECT_EQ(look.shadows, r.shadows);
+        EXPECT_EQ(look.details, r.details);
         // On a software rasteriser too: low is half the window, medium and high all of it.
         const SceneLook soft = SceneLook::of(&w.component<RenderSettings>("Look"), &quality, true);
         EXPECT_FLOAT_EQ(soft.render_scale, r.render_scale);

@@ -3,7 +3,7 @@ PROPS = {
     "props": ["Office", "Tower", "Apartment", "Shop", "LampPost", "Barrier", "GuardRail", "Road",
               "Ramp", "LandingPad", "House", "Barn", "Fence", "HayBale", "Tree", "TreeTall", "Pine",
               "Palm", "JungleTree", "Bush", "JungleBush", "Fern", "Rock", "RockLarge", "DesertRock",
-              "Dune", "Cactus"],
+              "Dune", "Cactus", "Platform", "PlatformTower", "MesaTier", "Pillar"],
     "pickups": ["Coin25", "Coin50", "Coin100", "Coin500", "Battery", "Oil", "PrizeBox"],
     "arena": ["Arena"],
 }

@@ -200,6 +200,114 @@ def landing_pad(n, size=12.0):
         n.add(cylinder(lamp_m, 0.15, 0.2, "Y", (math.cos(a) * size * 0.47, 0.1, math.sin(a) * size * 0.47), 8))
 
 
+def platform(n, size):
+    """A free-ride stunt platform, centred as its box collider is: a concrete block with
+    pilasters down its sides, a driving deck on top and hazard stripes round the deck's edge."""
+    w, h, d = size
+    concrete = mat("paint", "#8a909a", roughness=0.9)
+    n.add(box(concrete, (w - 0.3, h, d - 0.3), (0, 0, 0), bevel=0.08, segments=1))
+    # A painted band under the deck's edge, so the block's shaded sides still read.
+    band = mat("band", "#d8a020", roughness=0.7)
+    n.add(box(band, (w - 0.1, 0.6, d - 0.1), (0, h / 2 - 0.45, 0)))
+    pier = mat("pier", "#6c727e", roughness=0.9)
+    for axis, span, across in (("x", w, d), ("z", d, w)):
+        count = max(2, int(span / 5))
+        for k in range(count + 1):
+            t = -span / 2 + 0.4 + (span - 0.8) * k / count
+            for sgn in (-1, 1):
+                at = (t, -0.15, sgn * (across / 2 - 0.2)) if axis == "x" else (sgn * (across / 2 - 0.2), -0.15, t)
+                n.add(box(pier, (0.8, h - 0.3, 0.4), at))
+    deck = mat("deck", "#3c3e44", roughness=0.85)
+    n.add(box(deck, (w - 1.2, 0.04, d - 1.2), (0, h / 2 + 0.01, 0)))
+    yellow = mat("stripe", "#f2c311", roughness=0.6)
+    dark = mat("stripe_dark", "#202022", roughness=0.7)
+    for axis, span, across in (("x", w, d), ("z", d, w)):
+        count = int(span / 1.2)
+        for k in range(count):
+            t = -span / 2 + span * (k + 0.5) / count
+            m_ = yellow if k % 2 else dark
+            for sgn in (-1, 1):
+                if axis == "x":
+                    n.add(box(m_, (span / count, 0.03, 0.5), (t, h / 2 + 0.02, sgn * (across / 2 - 0.3))))
+                else:
+                    n.add(box(m_, (0.5, 0.03, span / count - 0.02), (sgn * (across / 2 - 0.3), h / 2 + 0.02, t)))
+    # A lamp at each corner of the deck, sunk into the kerb.
+    lamp_m = mat("lamp", "#ffffff", emission="#f0d070")
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            n.add(box(lamp_m, (0.3, 0.08, 0.3), (sx * (w / 2 - 0.3), h / 2 + 0.04, sz * (d / 2 - 0.3)), bevel=0.02, segments=1))
+
+
+def mesa_tier(n, rng, size=(40.0, 6.0, 40.0)):
+    """One tier of the helicopter island's hills, centred as its box collider is: rough rock
+    sides bulging and receding round a rounded-square footprint, under a flat grass top
+    (the tier's "paint") as wide as the tier, for helicopters to land on."""
+    w, h, d = size
+    rock_m = mat("rock", "#7d6e5a", roughness=0.95)
+    grass = mat("paint", "#5b8a32", roughness=0.95)
+    segs = 28
+    ring = []
+    for k in range(segs):
+        a = 2 * math.pi * k / segs
+        c, s_ = math.cos(a), math.sin(a)
+        # A superellipse fills the box's corners without their sharp edges.
+        e = 0.35
+        x = math.copysign(abs(c) ** e, c) * w / 2
+        z = math.copysign(abs(s_) ** e, s_) * d / 2
+        ring.append((x, z))
+    levels = [(-h / 2, 1.0), (-h / 4, 1.0), (0, 0.995), (h / 4, 0.99), (h / 2 - 0.35, 0.985), (h / 2, 0.97)]
+    p = Piece(rock_m)
+    rows = []
+    for li, (y, inset) in enumerate(levels):
+        row = []
+        for (x, z) in ring:
+            j = 1.0 if li in (0, len(levels) - 1) else 1.0 + rng.uniform(-0.035, 0.02)
+            row.append((x * inset * j, y + (rng.uniform(-0.12, 0.12) * h / 6 if 0 < li < len(levels) - 2 else 0), z * inset * j))
+        rows.append(p.verts(row))
+    for a in range(len(rows) - 1):
+        for i in range(segs):
+            j = (i + 1) % segs
+            p.face([rows[a][i], rows[a][j], rows[a + 1][j], rows[a + 1][i]])
+    blib.bmesh.ops.recalc_face_normals(p.bm, faces=list(p.bm.faces))
+    n.add(p)
+    top = Piece(grass)
+    cap = top.verts([(x * 0.97, h / 2, z * 0.97) for (x, z) in ring])
+    centre = top.verts([(0, h / 2, 0)])[0]
+    for i in range(segs):
+        top.face([centre, cap[(i + 1) % segs], cap[i]])
+    # A grass lip over the rock's top edge.
+    lip = top.verts([(x * 0.99, h / 2 - 0.35, z * 0.99) for (x, z) in ring])
+    for i in range(segs):
+        j = (i + 1) % segs
+        top.face([lip[i], lip[j], cap[j], cap[i]])
+    blib.bmesh.ops.recalc_face_normals(top.bm, faces=list(top.bm.faces))
+    n.add(top)
+    # Boulders at the foot, inside the footprint.
+    for k in range(6):
+        a = 2 * math.pi * (k + rng.uniform(0, 0.6)) / 6
+        r_ = rng.uniform(0.8, 1.4)
+        c, s_ = math.cos(a), math.sin(a)
+        x = math.copysign(abs(c) ** 0.35, c) * (w / 2 - r_ * 0.9)
+        z = math.copysign(abs(s_) ** 0.35, s_) * (d / 2 - r_ * 0.9)
+        b = sphere(rock_m, (r_, r_ * 0.7, r_), (0, 0, 0), 4, 6)
+        for v in b.bm.verts:
+            v.co *= 1.0 + rng.uniform(-0.18, 0.12)
+        n.add(b.move((x, -h / 2 + r_ * 0.4, z)))
+
+
+def pillar(n, size=(4.0, 20.0, 4.0)):
+    """The column under a raised landing pad, centred as its box collider is: chamfered
+    concrete with a footing and a cap under the deck."""
+    w, h, d = size
+    concrete = mat("paint", "#8a8e94", roughness=0.9)
+    n.add(box(concrete, (w * 0.9, h, d * 0.9), (0, 0, 0), bevel=min(w, d) * 0.12, segments=1))
+    band = mat("band", "#6e7278", roughness=0.9)
+    n.add(box(band, (w, 0.8, d), (0, -h / 2 + 0.4, 0), bevel=0.1, segments=1))
+    n.add(box(band, (w, 0.6, d), (0, h / 2 - 0.3, 0), bevel=0.1, segments=1))
+    stripe = mat("stripe", "#f2c311", roughness=0.6)
+    n.add(box(stripe, (w * 0.92, 0.3, d * 0.92), (0, -h / 2 + 1.3, 0), bevel=min(w, d) * 0.12, segments=1))
+
+
 # ---- village ---------------------------------------------------------------------------------------
 
 def house(n, w=6.0, d=8.0, h=3.5, roof_colour="#9c3b2a"):
@@ -569,11 +677,15 @@ BUILDERS = {
     "Coin25": lambda n: coin(n, 0.8, "#f2c311", "#806000"), "Coin50": lambda n: coin(n, 0.9, "#ffb300", "#805000"),
     "Coin100": lambda n: coin(n, 1.0, "#ff8f00", "#804000"), "Coin500": gem, "Battery": battery, "Oil": oil,
     "PrizeBox": prize_box,
+    "Platform": lambda n: platform(n, (20.0, 3.0, 30.0)),
+    "PlatformTower": lambda n: platform(n, (12.0, 6.0, 12.0)),
+    "MesaTier": mesa_tier, "Pillar": pillar,
 }
 
 
 # Builders whose second parameter is a size, not the random generator.
-NO_RNG = {"Office", "Tower", "Apartment", "Shop", "Barrier", "Road", "Ramp", "LandingPad", "House", "Fence"}
+NO_RNG = {"Office", "Tower", "Apartment", "Shop", "Barrier", "Road", "Ramp", "LandingPad", "House", "Fence",
+          "Pillar"}
 
 
 def build(name):

@@ -2,10 +2,10 @@
 
     blender -b --factory-startup --python tools/art/vehicle.py -- out.glb PlayerVehicles/Jeep1
 
-The template (data/resources/<path>.json, with its base template) gives the body's box, the
-cabin, the wheel centres and sizes, the lamps, the light bar, the tracks, the rotors and the
-sledge; the model's nodes sit where those objects are, so wheels spin about their own centres
-and nothing moves from where the boxes were.
+The template (data/resources/<path>.json, with its base template) gives the wheel centres and
+radii, the lights, the light bar, the tracks, the rotors and the sledge; vehicle_boxes.json gives
+the sizes of the body, cabin, lamps and moving parts the model is built over. The model's nodes
+sit where the template's objects are, so wheels spin about their own centres.
 """
 import json
 import math
@@ -57,25 +57,33 @@ def pos(obj):
     return tuple(obj.get("transform", {}).get("position", [0, 0, 0]))
 
 
-class Layout:
-    """What the model must fit, read from the template."""
+def load_boxes(path):
+    """The boxes a vehicle's model is built over (vehicle_boxes.json): its body, cabin, lamps,
+    light bar, tracks, rotors and sledge. The templates name only the model now, so these sizes
+    live beside the art; the places of wheels, lights and moving parts still come from the
+    template, where the game has them."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "vehicle_boxes.json")) as f:
+        boxes = json.load(f)
+    if path not in boxes:
+        sys.exit(f"vehicle_boxes.json: no boxes for {path}")
+    return boxes[path]
 
-    def __init__(self, t):
-        parts = component(t, "MeshRenderer")["parts"]
-        self.body = parts[0]
-        self.cabin = parts[1] if len(parts) > 1 else None
-        self.paint = parts[0]["color"]
-        self.trim = parts[1]["color"] if len(parts) > 1 else "#303030"
-        self.parts = parts
-        self.collider = component(t, "BoxCollider")
+
+class Layout:
+    """What the model must fit: the template's places and the vehicle's boxes."""
+
+    def __init__(self, t, boxes):
+        self.body = boxes["body"]
+        self.cabin = boxes.get("cabin")
+        self.paint = self.body["color"]
+        self.trim = self.cabin["color"] if self.cabin else "#303030"
         self.wheels = []       # (key, centre, radius, width)
         names = [c["name"] for c in t.get("children", [])]
         if "FL Wheel" in names:
             for key in WHEEL_KEYS_2:
                 vis, col = child(t, key + " Wheel"), child(t, key + " Wheel Collider")
                 radius = component(col, "WheelCollider")["radius"]
-                width = component(vis, "MeshRenderer")["parts"][0]["size"][1]
-                self.wheels.append((key, pos(vis), radius, width))
+                self.wheels.append((key, pos(vis), radius, boxes["wheel_width"]))
         else:
             cols = [c for c in t.get("children", []) if c["name"].startswith("Wheel ")]
             keys = WHEEL_KEYS_2 if len(cols) == 4 else WHEEL_KEYS_3
@@ -89,19 +97,23 @@ class Layout:
                 self.brakes.append(pos(child(g, "Brake Light")))
                 self.reverses.append(pos(child(g, "Reverse Light")))
         if not self.heads:
-            # Traffic and arena cars carry their lamps as glowing parts of the body's boxes.
-            for p in parts:
-                if p.get("emission", "").lower() == "#fff5d8":
-                    self.heads.append(tuple(p["position"]))
-                elif p.get("emission", "").lower() == "#a00000":
-                    self.brakes.append(tuple(p["position"]))
-                    x = p["position"][0]
-                    self.reverses.append((x - (0.2 if x > 0 else -0.2), p["position"][1], p["position"][2]))
+            # Traffic and arena cars have no light objects: their lamps sit on the body's ends.
+            self.heads = [tuple(p) for p in boxes.get("head_lamps", [])]
+            for p in boxes.get("brake_lamps", []):
+                self.brakes.append(tuple(p))
+                x = p[0]
+                self.reverses.append((x - (0.2 if x > 0 else -0.2), p[1], p[2]))
         self.light_bar = child(t, "Light Bar")
-        self.tracks = [c for c in t.get("children", []) if c["name"] == "Track"]
+        self.light_bar_boxes = boxes.get("light_bar", [])
+        self.tracks = [c for c in t.get("children", []) if c["name"].startswith("Track")]
+        self.track_size = boxes.get("track")
         self.main_rotor = child(t, "Main Rotor")
         self.tail_rotor = child(t, "Tail Rotor")
+        self.main_rotor_span = boxes.get("main_rotor_span")
+        self.tail_rotor_span = boxes.get("tail_rotor_span")
         self.sledge = child(t, "Sledge")
+        self.skids = boxes.get("skids", [])
+        self.cross_tubes = boxes.get("cross_tubes", [])
 
 
 # ---- materials ----------------------------------------------------------------------------------
@@ -176,7 +188,7 @@ def siren(body, m, lay):
     if not bar:
         return
     bx, by, bz = pos(bar)
-    parts = component(bar, "MeshRenderer")["parts"]
+    parts = lay.light_bar_boxes
     base = parts[0]["size"]
     body.add(box(m.dark, (base[0], base[1], base[2]), (bx, by, bz), bevel=0.03))
     reds, blues = [], []
@@ -410,7 +422,7 @@ def tracked_body(m, lay, look, body, nodes):
     # Fenders over the tracks.
     tr = lay.tracks[0]
     tx = abs(pos(tr)[0])
-    ts = component(tr, "MeshRenderer")["parts"][0]["size"]
+    ts = lay.track_size
     ty = pos(tr)[1] + ts[1] / 2 + 0.04
     for sx in (-1, 1):
         body.add(box(m.paint, (ts[0] + 0.12, 0.06, l * 0.98), (sx * tx, ty, 0), bevel=0.02))
@@ -453,7 +465,7 @@ def tracked_body(m, lay, look, body, nodes):
         tx, ty, tz = pos(tr)
         sx = 1 if tx > 0 else -1
         n = Node("Track_R" if sx > 0 else "Track_L", (tx, ty, tz))
-        size = component(tr, "MeshRenderer")["parts"][0]["size"]
+        size = lay.track_size
         n.add(track_belt(m, (tx, ty, tz), size))
         # Road wheels between the end wheels (which are the vehicle's wheel nodes).
         wr = lay.wheels[0][2]
@@ -493,7 +505,7 @@ def track_belt(m, centre, size):
 
 def heli_body(m, lay, look, body, nodes):
     w, h, _ = lay.body["size"]
-    main = lay.parts[0]
+    main = lay.body
     l = main["size"][2] / 0.75
     zc = main["position"][2]
     z1 = zc + l * 0.45 + 0.1
@@ -537,7 +549,7 @@ def heli_body(m, lay, look, body, nodes):
     # The rotors.
     rotor = Node("Rotor_Main", (rx, ry, rz))
     rotor.add(cylinder(m.dark, 0.18, 0.16, "Y", (rx, ry, rz), 12, bevel=0.04))
-    blade_len = component(lay.main_rotor, "MeshRenderer")["parts"][0]["size"][0] / 2
+    blade_len = lay.main_rotor_span / 2
     for k in range(4):
         b = box(m.dark, (blade_len - 0.1, 0.04, 0.24), (blade_len / 2 + 0.1, ry, 0), bevel=0.015, segments=1)
         b.rotate(90 * k + 45, "Y", (0, ry, 0))
@@ -546,7 +558,7 @@ def heli_body(m, lay, look, body, nodes):
     tx_, ty_, tz_ = pos(tail)
     tail_node = Node("Rotor_Tail", (tx_, ty_, tz_))
     tail_node.add(cylinder(m.dark, 0.08, 0.1, "X", (tx_, ty_, tz_), 10))
-    tl = component(tail, "MeshRenderer")["parts"][0]["size"][1] / 2
+    tl = lay.tail_rotor_span / 2
     for k in range(2):
         b = box(m.dark, (0.03, tl * 2 - 0.05, 0.12), (tx_ + 0.02, ty_, tz_), bevel=0.01, segments=1)
         b.rotate(90 * k, "X", (tx_, ty_, tz_))
@@ -556,8 +568,7 @@ def heli_body(m, lay, look, body, nodes):
     sx_, sy_, sz_ = pos(sl)
     sledge = Node("Sledge", (sx_, sy_, sz_))
     tube = material("tube", "#2a2a2a", roughness=0.5)
-    sparts = component(sl, "MeshRenderer")["parts"]
-    for p in sparts[:2]:
+    for p in lay.skids:
         px, py, pz = p["position"]
         length = p["size"][2]
         c = (sx_ + px, sy_ + py, sz_ + pz)
@@ -566,7 +577,7 @@ def heli_body(m, lay, look, body, nodes):
         tip = cylinder(tube, 0.045, 0.4, "Z", (c[0], c[1], c[2] + length / 2 - 0.3 + 0.17), 8)
         tip.rotate(-35, "X", (c[0], c[1], c[2] + length / 2 - 0.3))
         sledge.add(tip)
-    for p in sparts[4:]:
+    for p in lay.cross_tubes:
         px, py, pz = p["position"]
         c = (sx_ + px, sy_ + py, sz_ + pz)
         sledge.add(cylinder(tube, 0.035, p["size"][0], "X", c, 8))
@@ -647,7 +658,7 @@ def build(path):
     t = load_template(path)
     name = t["name"]
     look = VEHICLES[name]
-    lay = Layout(t)
+    lay = Layout(t, load_boxes(path))
     blib.clear_materials()
     m = Mats(lay)
     body = Node("Body")

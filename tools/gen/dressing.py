@@ -10,10 +10,9 @@ files. Props stay clear of the road and its lanes (|x| > CLEAR on a highway) and
 free rides' streets.
 """
 import math
-import os
 import random
 
-from common import ROOT, obj, r
+from common import obj, r
 
 # The road is 9 m wide; the pavement, kerbs and any edge wall lie within this of its centre.
 CLEAR = 7.5
@@ -24,21 +23,6 @@ BUILDINGS = {  # model: its footprint and height as built (m)
 TOWN_WALLS = ["#a8a49c", "#b8aa96", "#8c8a86", "#c0b8a8", "#9a8e80", "#b5654a", "#c8b89a"]
 HOUSE_WALLS = ["#efe6d2", "#e8d2b0", "#f4f0e8", "#d9c3a0", "#e6dccb"]
 LEAVES = ["#3f7a2a", "#4a8a30", "#356a24", "#5a8a34"]
-
-
-def enabled():
-    """Models are drawn by the engine's ModelRenderer; without it in the build (an older
-    engine) the maps keep their boxes, so a scene never names a component nobody reads."""
-    if os.environ.get("VOLTWAY_DRESSING") in ("0", "1"):
-        return os.environ["VOLTWAY_DRESSING"] == "1"
-    src = os.path.join(ROOT, "src")
-    for d, _, files in os.walk(src):
-        for f in files:
-            if f.endswith(".cpp"):
-                with open(os.path.join(d, f), errors="replace") as fh:
-                    if '"ModelRenderer"' in fh.read():
-                        return True
-    return False
 
 
 def model(name, group="props", paint=None):
@@ -55,9 +39,46 @@ def prop(name, position, yaw=0.0, scale=None, paint=None, label=None):
     return o
 
 
+# Box-drawn solids that keep their collider under a model: the model's size as built (m),
+# centred as the box is.
+FITTED = {"Platform": (20.0, 3.0, 30.0), "PlatformTower": (12.0, 6.0, 12.0),
+          "MesaTier": (40.0, 6.0, 40.0), "Pillar": (4.0, 20.0, 4.0)}
+PLATFORMS = {"Deck": "Platform", "Tower": "PlatformTower"}  # the free rides' platforms
+
+
+def fitted(o, kind, paint=None):
+    """Swaps a solid's boxes for the model `kind` scaled to its collider's box; the collider
+    and everything else on the object stay as they were."""
+    col = _component(o, "BoxCollider")
+    size = [a / b for a, b in zip(col["size"], FITTED[kind])]
+    o["components"] = [c for c in o["components"] if c["type"] != "MeshRenderer"]
+    o["children"] = o.get("children", []) + [prop(kind, col.get("center", (0, 0, 0)), 0, size, paint=paint, label="Model")]
+
+
 def facing_road(side):
     """The yaw that turns a model's front (+Z) towards the road from side -1 (left) or 1."""
     return -90.0 if side > 0 else 90.0
+
+
+# Props the low quality level leaves out ("detail" on their renderer): the small clutter, and
+# every other tree and unlit lamp post, so that a wood or a street still reads as one with
+# fewer objects.
+CLUTTER = {"Bush", "JungleBush", "Fern", "HayBale", "Cactus", "Rock", "DesertRock", "Fence"}
+EVERY_OTHER = {"Tree": "tree", "TreeTall": "tree", "Pine": "tree", "Palm": "tree",
+               "JungleTree": "tree", "LampPost": "lamp"}
+
+
+def thinned(props):
+    """Marks the optional detail among props placed together (in place), and returns them."""
+    seen = {}
+    for o in props:
+        kind = o["components"][0]["model"]["asset"].rsplit("/", 1)[-1][:-4]
+        group = EVERY_OTHER.get(kind)
+        if group:
+            seen[group] = seen.get(group, 0) + 1
+        if kind in CLUTTER or (group and seen[group] % 2 == 0):
+            o["components"][0]["detail"] = True
+    return props
 
 
 def flat_parts(parts):
@@ -164,8 +185,6 @@ def _component(o, kind):
 def dress_highway(name, road):
     """Swaps each road segment's box-drawn scenery for props, its road boxes for the road
     model, its street lamp and oil patch boxes for their models."""
-    if not enabled():
-        return
     for i, seg in enumerate(road["children"]):
         rng = random.Random(f"{name}_Highway_dressing_{i}")
         mesh = _component(seg, "MeshRenderer")
@@ -179,7 +198,7 @@ def dress_highway(name, road):
                     c["components"] = [{"type": "MeshRenderer", "parts": parts}]
                     kept.append(c)
                 length = road_length(seg)
-                kept.append(obj("Props", (0, 0, 0), children=SEGMENT_DRESSING[name](rng, length)))
+                kept.append(obj("Props", (0, 0, 0), children=thinned(SEGMENT_DRESSING[name](rng, length))))
                 continue
             if c["name"] == "Street Lamp":
                 side = 1 if c["transform"]["position"][0] > 0 else -1
@@ -236,8 +255,6 @@ def _model_for_block(size, town):
 def dress_free_ride(name, objects):
     """Buildings keep their colliders and take a building model fitted to their box; lamps
     line the streets and trees fill the blocks."""
-    if not enabled():
-        return
     rng = random.Random(f"{name}_FreeRide_dressing")
     town = name == "Town"
     taken = []
@@ -256,13 +273,16 @@ def dress_free_ride(name, objects):
                 p = b["transform"]["position"]
                 taken.append((p[0], p[2], max(w, d) / 2 + 3))
         elif o.get("name") in ("Ramps", "Platforms"):
-            # The boards of the ramps are the ramp model's size: it takes their place.
+            # The boards of the ramps are the ramp model's size: it takes their place. The
+            # platforms keep their colliders under a platform model fitted to their box.
             for ramp in o["children"]:
                 col = _component(ramp, "BoxCollider")
                 if "Ramp" in ramp["name"] and col and [round(v, 2) for v in col["size"]] == [5, 0.4, 10]:
                     mesh = _component(ramp, "MeshRenderer")
                     colour = mesh["parts"][0]["color"]
                     ramp["components"] = [col, model("Ramp", paint=colour)]
+                elif ramp["name"] in PLATFORMS:
+                    fitted(ramp, PLATFORMS[ramp["name"]])
     props = []
     for s in STREETS:
         for k, t in enumerate(range(-280, 281, 40)):
@@ -286,15 +306,13 @@ def dress_free_ride(name, objects):
             x, z = rng.uniform(-280, 280), rng.uniform(-280, 280)
             if not _near_street(x, z, 6):
                 props.append(prop("HayBale", (x, 0, z), rng.uniform(0, 180)))
-    objects.append(obj("Props", children=props))
+    objects.append(obj("Props", children=thinned(props)))
 
 
 # ---- the arena ---------------------------------------------------------------------------------
 
 def dress_arena(arena):
     """The deck, walls and obstacles keep their colliders; one arena model draws them all."""
-    if not enabled():
-        return
     for group in arena["children"]:
         if group["name"] not in ("Floor", "Walls", "Obstacles"):
             continue
@@ -312,8 +330,6 @@ def dress_arena(arena):
 def dress_island(objects, footprints, ground_y, island):
     """Houses take building models, pads the pad model; palms and trees over the island and
     rocks on its beach, clear of everything placed before."""
-    if not enabled():
-        return
     rng = random.Random("Helicopter_dressing")
     for o in objects:
         if o.get("name") == "Town":
@@ -326,6 +342,10 @@ def dress_island(objects, footprints, ground_y, island):
                 b["children"] = b.get("children", []) + [
                     prop(kind, (0, -h / 2, 0), 0, (w / mw, h / mh, d / md),
                          paint=rng.choice(HOUSE_WALLS + TOWN_WALLS[:3]), label="Model")]
+        elif o.get("name") == "Hills":
+            for hill in o["children"]:
+                for tier in hill["children"]:
+                    fitted(tier, "MesaTier", paint=_component(tier, "MeshRenderer")["parts"][0]["color"])
         elif o.get("name") == "Landing Pads":
             for pad in o["children"]:
                 col = _component(pad, "BoxCollider")
@@ -333,6 +353,9 @@ def dress_island(objects, footprints, ground_y, island):
                 pad["components"] = [c for c in pad["components"] if c["type"] != "MeshRenderer"]
                 pad["children"] = pad.get("children", []) + [
                     prop("LandingPad", (0, 0, 0), 0, (size / 12, 1, size / 12), label="Model")]
+                for pillar in pad["children"]:
+                    if pillar["name"] == "Pillar":
+                        fitted(pillar, "Pillar")
         elif o.get("name") == "Pick-ups":
             for p in o["children"]:
                 x, _y, z = p["transform"]["position"]
@@ -357,4 +380,4 @@ def dress_island(objects, footprints, ground_y, island):
         side = rng.choice([-1, 1])
         x, z = (side * (island / 2 + 3), t) if rng.random() < 0.5 else (t, side * (island / 2 + 3))
         props.append(prop(rng.choice(["Rock", "RockLarge"]), (x, 0.3, z), rng.uniform(0, 360), rng.uniform(0.6, 1.1)))
-    objects.append(obj("Props", children=props))
+    objects.append(obj("Props", children=thinned(props)))

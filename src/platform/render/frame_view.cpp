@@ -63,6 +63,7 @@ SceneLook limited(SceneLook look, const RenderQuality* quality, bool software) {
         look.draw_distance = q.draw_distance;
     look.max_lights = std::min(look.max_lights, q.max_lights);
     look.shadows = q.shadows;
+    look.details = q.details;
     return look;
 }
 

@@ -21,6 +21,7 @@ struct SceneLook {
     float draw_distance = 0;
     int max_lights = 64;  // point and spot lights per camera
     ShadowQuality shadows = ShadowQuality::blob;
+    bool details = true;  // draw the models marked as detail
 
     // Defaults when null; the quality level, when there is one, caps the scene's values.
     // `software`: the GL driver rasterises on the CPU (the quality level's software scale).

@@ -38,6 +38,14 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
 
+// The leak check's own record of each thread's dynamic thread-local blocks, kept by watching
+// __tls_get_addr, can hold a range that is not a block (one from 0x1524 in a test of the
+// trails), and the check then crashes at exit where nothing leaked. Without that watch the
+// blocks are still found: the C library keeps them in its own allocations, which are scanned.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+
 #else
 
 void keep_gl_driver_for_leak_check() {}

@@ -115,7 +115,8 @@ void MeshPass::add(const Mat4& m, const Color& tint, const Color& glow, bool unl
 }
 
 void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneLists& lists,
-                       const LightSet& lights, MeshCache& cache, ModelCache& models, bool blobs) {
+                       const LightSet& lights, MeshCache& cache, ModelCache& models, bool blobs,
+                       bool details) {
     opaque_.clear();
     transparent_.clear();
     for (MeshRenderer* r : lists.meshes) {
@@ -129,6 +130,7 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
         add(m, mat.color, mat.emission, mat.unlit, mesh, radius, view, lights, mat.transparent());
     }
     for (ModelRenderer* r : lists.models) {
+        if (r->detail && !details) continue;
         if (!camera.culling_mask.contains(r->game_object().layer())) continue;
         const ModelCache::Entry& e = models.entry_for(*r);
         if (e.pieces.empty()) continue;

@@ -28,8 +28,10 @@ class MeshPass {
     ~MeshPass();
 
     // Culls and sorts; call once per camera before draw_opaque and draw_transparent.
+    // Without `details`, models marked as detail are left out.
     void prepare(const Camera& camera, const FrameView& view, const SceneLists& lists,
-                 const LightSet& lights, MeshCache& cache, ModelCache& models, bool blobs);
+                 const LightSet& lights, MeshCache& cache, ModelCache& models, bool blobs,
+                 bool details = true);
     // With `shadow`, the first sun is left out where the map is in shadow.
     void draw_opaque(const FrameView& view, const LightSet& lights, const SceneLook& look,
                      const MeshCache& cache, const ShadowMap* shadow = nullptr);

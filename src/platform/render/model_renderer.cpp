@@ -10,6 +10,7 @@ VW_COMPONENT(ModelRenderer) {
     t.field("node", &ModelRenderer::node);
     t.field("paint", &ModelRenderer::paint);
     t.field("alpha", &ModelRenderer::alpha).range(0, 1);
+    t.field("detail", &ModelRenderer::detail);
 }
 
 }  // namespace vw

@@ -7,6 +7,8 @@
 // With no `model`, the renderer draws its node of the file of the nearest object above it
 // that names one, so a template's wheels need not name the vehicle's file.
 // `paint` recolours the file's material named "paint" (left out: the file's own colour).
+// `detail` marks a model the quality levels that draw fewer objects leave out (a bush, a
+// rock, every other tree of a wood).
 // Lamp materials ("headlight", "brakelight", "reverselight", "siren_red", "siren_blue")
 // glow at the level the game sets with set_glow (1, as modelled, until it does). A model
 // loads once, however many objects draw it, and renderers of the same file and node draw
@@ -31,6 +33,7 @@ class ModelRenderer : public Component {
     std::string node;         // empty: the whole scene of the file
     Color paint{0, 0, 0, 0};  // alpha 0: the file's own colour
     float alpha = 1;          // below 1 the model draws see-through (a vehicle fading in)
+    bool detail = false;      // optional: not drawn where the quality level wants fewer objects
 
     // Takes up the file of the renderer above when none is named, so that a copy of this
     // object made later (a wheel thrown off in a crash) keeps drawing the same model.

@@ -25,6 +25,7 @@ VW_COMPONENT(RenderQuality) {
     t.field("max_lights", &RenderQuality::max_lights).range(0, 64);
     t.field("software_render_scales", &RenderQuality::software_render_scales).range(0.25, 1);
     t.field("shadows", &RenderQuality::shadows);
+    t.field("details", &RenderQuality::details);
 }
 
 bool is_software_rasteriser(std::string_view r) {
@@ -43,6 +44,7 @@ QualityLimits RenderQuality::limits() const {
     if (i < software_render_scales.size())
         q.software_render_scale = std::clamp(software_render_scales[i], 0.25f, 1.0f);
     if (i < shadows.size()) q.shadows = shadows[i];
+    if (i < details.size()) q.details = details[i] != 0;
     return q;
 }
 

@@ -51,6 +51,7 @@ struct QualityLimits {
     // of the world costs a core's time there, and the UI stays sharp either way.
     float software_render_scale = 1;  // 0.25..1
     ShadowQuality shadows = ShadowQuality::blob;
+    bool details = true;  // false: models marked `detail` (small props) are left out
 };
 
 // The player's quality level, kept on an object that lives through every scene. The first
@@ -58,9 +59,10 @@ struct QualityLimits {
 // low first.
 class RenderQuality : public Component {
   public:
-    // Low: the world at half the window's resolution, nearer, with few lamps and blob
-    // shadows. Medium: full resolution, farther, blob shadows. High: full resolution, as
-    // far as the camera sees, every lamp and the sun's real shadows.
+    // Low: the world at half the window's resolution, nearer, with few lamps, blob
+    // shadows and without the props marked as detail. Medium: full resolution, farther, blob
+    // shadows. High: full resolution, as far as the camera sees, every lamp and the sun's real
+    // shadows.
     QualityLevel level = QualityLevel::high;
     std::vector<float> render_scales{0.5f, 1.0f, 1.0f};
     std::vector<float> draw_distances{220, 450, 0};
@@ -69,6 +71,7 @@ class RenderQuality : public Component {
     std::vector<float> software_render_scales{0.5f, 1.0f, 1.0f};
     std::vector<ShadowQuality> shadows{ShadowQuality::blob, ShadowQuality::blob,
                                        ShadowQuality::map};
+    std::vector<int> details{0, 1, 1};  // 1: the props marked as detail are drawn
 
     // The limits of `level`; a list too short for it limits nothing there.
     QualityLimits limits() const;

@@ -172,7 +172,7 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, b
     const bool lamps = p.lights.count > 0;
     p.target.clear(fill, lamps, cam.clear_flags != CameraClear::nothing);
     p.mesh.prepare(cam, view, p.lists, p.lights, p.meshes, p.models,
-                   look.shadows == ShadowQuality::blob);
+                   look.shadows == ShadowQuality::blob, look.details);
     // The sun's shadow map, for the world's main camera where the quality level asks.
     const ShadowMap* shadow = nullptr;
     if (look.shadows == ShadowQuality::map && p.lights.sun_count > 0 &&

@@ -160,5 +160,41 @@ TEST_F(ScreenshotTest, AnOverlayCameraDrawsItsLayersOverTheFirst) {
     EXPECT_TRUE(near_colour(at({1.2f, 1, -0.5f}), {0, 0, 255}, 2)) << "the overlay's other box";
 }
 
+// Two rocks in view, the left one marked as detail: the level that draws fewer objects
+// leaves out that one only.
+TEST_F(ScreenshotTest, DetailModelsAreLeftOutWhereTheLevelDrawsFewerObjects) {
+    const std::string scene = R"({"objects": [
+        {"name": "Look", "components": [{"type": "RenderSettings", "ambient_color": [0.3, 0.3, 0.3],
+            "horizon_color": [0.2, 0.3, 0.9]}]},
+        {"name": "Camera", "transform": {"position": [0, 1, -7]},
+         "components": [{"type": "Camera", "field_of_view": 60}]},
+        {"name": "Sun", "components": [{"type": "Light", "light_type": "directional"}]},
+        {"name": "Quality", "components": [{"type": "RenderQuality", "level": "LEVEL",
+            "render_scales": [1, 1, 1], "software_render_scales": [1, 1, 1]}]},
+        {"name": "Detail", "transform": {"position": [-2.2, 0, 0]}, "components": [{"type": "ModelRenderer",
+            "model": {"asset": "models/props/Rock.glb"}, "detail": true}]},
+        {"name": "Kept", "transform": {"position": [2.2, 0, 0]}, "components": [{"type": "ModelRenderer",
+            "model": {"asset": "models/props/Rock.glb"}}]}]})";
+    struct Row {
+        const char* level;
+        bool detail_drawn;
+    };
+    for (const Row& r : {Row{"low", false}, Row{"medium", true}, Row{"high", true}}) {
+        SCOPED_TRACE(r.level);
+        std::string json = scene;
+        json.replace(json.find("LEVEL"), 5, r.level);
+        Picture p = draw(json);
+        Camera& cam = world().component<Camera>("Camera");
+        // A rock is brown, the background behind it blue.
+        const auto rock_at = [&](float x) {
+            const Vec3 s = cam.world_to_screen_point({x, 0.6f, -1.0f});
+            const Rgb c = p.at(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+            return c.r > c.b;
+        };
+        EXPECT_EQ(rock_at(-2.2f), r.detail_drawn);
+        EXPECT_TRUE(rock_at(2.2f));
+    }
+}
+
 }  // namespace
 }  // namespace vw::test
