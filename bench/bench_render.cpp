@@ -81,8 +81,8 @@ const char* const kScenes[] = {"Town_Highway", "Village_Highway", "Desert_Highwa
 
 void BM_RenderedHighway(benchmark::State& state) {
     const char* scene = kScenes[state.range(0)];
-    // The player's quality level: 1 medium, 2 high (full resolution; high adds the sun's
-    // shadow map).
+    // The player's quality level: 0 low (half resolution), 1 medium (full), 2 high (full, with
+    // the sun's shadow map).
     const int quality = static_cast<int>(state.range(1));
     state.SetLabel(std::string(scene) + (quality == 2   ? " high"
                                          : quality == 1 ? " medium"
@@ -183,7 +183,7 @@ void BM_RenderedHighway(benchmark::State& state) {
 // One run per map: a process's peak memory is that of its largest map so far, so run a
 // single map (--benchmark_filter=BM_RenderedHighway/3/1) for its own peak.
 BENCHMARK(BM_RenderedHighway)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kScenes) - 1, 1), {1, 2}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kScenes) - 1, 1), {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

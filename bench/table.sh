@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of a release build, then a headless frame benchmark of the
-# voltway binary on each highway map, and prints all their figures in one table at the end.
+# voltway binary on each highway map and the game in a window, and prints all their figures
+# in one table at the end, each budget beside its figure (bench/table.py).
 set -uo pipefail
 build=${1:-build/release}
 out=$build/bench-results
@@ -9,8 +10,19 @@ rm -f "$out"/*.json
 status=0
 for b in "$build"/bench/bench_*; do
     [ -x "$b" ] || continue
+    [ "${b##*/}" = bench_render ] && continue
     echo "== $b"
     "$b" --benchmark_out="$out/${b##*/}.json" --benchmark_out_format=json || status=1
+done
+# The rendered maps one process each (map, then quality level 0 low, 1 medium, 2 high), so
+# that each one's resident peak is its own.
+for map in 0 1 2 3; do
+    for level in 0 1 2; do
+        echo "== $build/bench/bench_render $map/$level"
+        "$build/bench/bench_render" --benchmark_filter="BM_RenderedHighway/$map/$level/" \
+            --benchmark_out="$out/bench_render-$map-$level.json" --benchmark_out_format=json ||
+            status=1
+    done
 done
 for scene in Town_Highway Village_Highway Desert_Highway Jungle_Highway; do
     echo "== voltway --bench $scene"
@@ -29,44 +41,5 @@ for row in Town_Highway Village_Highway Desert_Highway Jungle_Highway MainMenu \
     SDL_VIDEODRIVER=offscreen python3 "$(dirname "$0")/window_cpu.py" "$build/src/voltway" "$out" "$row" \
         >"$out/window-$row.json" || status=1
 done
-python3 - "$out" <<'PY' || status=1
-import json, pathlib, sys
-rows = []
-for f in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
-    try:
-        d = json.loads(f.read_text() or "null")
-    except json.JSONDecodeError:
-        rows.append((f.stem, "(no result)", "", "", ""))
-        continue
-    if d is None:
-        rows.append((f.stem, "(no result)", "", "", ""))
-    elif "window" in d:
-        w = d["window"]
-        extra = "".join(f", {k}={w[k]:.3g}" if isinstance(w[k], float) else f", {k}={w[k]}"
-                        for k in ("menu_interactive_s", "runs", "scene") if k in w)
-        rows.append((f.stem, f"{w['measured_s']:.0f} s measured at 50 fps, offscreen GL",
-                     f"{w['cores']:.3f} cores", f"{w['worst_second_cores']:.3f} worst 1 s",
-                     f"wall={w['wall_s']:.1f} s, peak_rss_mb={w['peak_rss_mb']:.1f}, "
-                     f"exit={w['status']}{extra}"))
-    elif "benchmarks" in d:
-        skip = {"name", "run_name", "run_type", "family_index", "per_family_instance_index",
-                "repetitions", "repetition_index", "threads", "iterations", "real_time",
-                "cpu_time", "time_unit", "aggregate_name", "aggregate_unit", "label"}
-        for b in d["benchmarks"]:
-            extra = ", ".join(f"{k}={v:.4g}" for k, v in b.items()
-                              if k not in skip and isinstance(v, (int, float)))
-            rows.append((f.stem, b["name"], f"{b['real_time']:.4g} {b['time_unit']}",
-                         f"{b['cpu_time']:.4g} {b['time_unit']}", extra))
-    else:
-        fu = d.get("frame_us", {})
-        rows.append((f.stem, "frame (120 s, autopilot)", f"{fu.get('median', 0):.4g} us median",
-                     f"{fu.get('p99', 0):.4g} us p99",
-                     f"max={fu.get('max', 0):.4g} us, peak_rss_mb={d.get('peak_rss_mb', 0)}, "
-                     f"physics_share={d.get('physics_share', 0)}"))
-w = [max(len(r[i]) for r in rows + [("program", "benchmark", "time", "cpu", "")]) for i in range(4)]
-print()
-print(f"{'program':<{w[0]}}  {'benchmark':<{w[1]}}  {'time':>{w[2]}}  {'cpu':>{w[3]}}  figures")
-for r in rows:
-    print(f"{r[0]:<{w[0]}}  {r[1]:<{w[1]}}  {r[2]:>{w[2]}}  {r[3]:>{w[3]}}  {r[4]}")
-PY
+python3 "$(dirname "$0")/table.py" "$out" data || status=1
 exit $status

@@ -5,7 +5,8 @@ programs load the machine), over the whole measured stretch and over its worst s
 
   window_cpu.py VOLTWAY OUT_DIR ROW
 
-ROW is a highway map (an autopilot run of 20 s, measured from its fifth second), "MainMenu"
+ROW is a highway map (an autopilot run of 20 s at the medium quality level, the world at the
+window's full size, measured from its fifth second), "MainMenu"
 (the game as a player starts it, left idle: measured from its fifth second, once the
 promotion has opened) or "MainMenu-after-runs" (three highway runs through the menus and
 back, then the main menu left idle for 20 s, measured from 3 s after the return). Prints one
@@ -71,7 +72,7 @@ if row == "MainMenu-after-runs":
     measure_from, seconds = back + 3, back + 20
     args += ["--input", f"{out}/window-{row}-input.json", "--dump", f"{out}/window-{row}-dump.json"]
 elif row != "MainMenu":
-    args += ["--scene", row, "--autopilot"]
+    args += ["--scene", row, "--autopilot", "--pref", "GraphicsQuality=1"]
 args += ["--seconds", str(seconds)]
 
 t0 = time.monotonic()

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +12,7 @@
 #include "platform/core/json_text.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
+#include "platform/input/input_event_json.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -20,31 +20,16 @@ namespace vw {
 
 using nlohmann::json;
 
+// What a script event does: feed the input, or one of the things only scripts and
+// recordings do.
 enum class EventKind {
-    axis,
-    button,
-    key,
-    tilt,
+    input,
     click,
     autopilot,
-    // What a recorded session adds: the window's devices exactly as they reported, so a
-    // replay goes through the same smoothing, pointer and tilt code as the session did.
-    clear_axis,
-    clear,
-    mouse,
-    mouse_button,
-    mouse_motion,
-    wheel,
-    pad_axis,
-    pad_button,
-    sensor,
-    pointer,
-    pointer_removed,
-    release,
-    focus,
-    frame_time,
-    clock,
+    // What a recorded session adds besides its input.
     screen,
+    clock,
+    frame_time,
     end,
 };
 
@@ -53,19 +38,17 @@ struct ScriptEvent {
     bool by_frame = false;
     std::int64_t frame = 0;
     std::int64_t t_us = 0;
-    EventKind kind = EventKind::axis;
-    std::string name;  // axis, button or key name; click path
-    float value = 0;
-    bool down = true;
-    bool tap = true;  // a key without "down" is pressed and released
-    Vec3 tilt{};      // also a mouse position, motion or wheel, or a pointer's place (x, y)
-    int id = 0;       // mouse button or pointer
-    std::int64_t frame_us = 0;
+    EventKind kind = EventKind::input;
+    InputEvent input{};
     bool optional = false;
-    // click by operation
+    // click, by object path or by operation
+    std::string path;
     std::string calls;
     json with;
     json where;
+    int screen_width = 0, screen_height = 0;  // pixels
+    std::int64_t clock_s = 0;                 // the calendar's start, seconds since 1970
+    std::int64_t frame_us = 0;                // the frame's real duration
 };
 
 InputScript::InputScript() = default;
@@ -95,108 +78,42 @@ namespace {
 // as the 10^12 seconds a "t" may say do.
 constexpr std::int64_t kMaxFrame = 50'000'000'000'000;
 
-// A number a float can hold: 1e39 would become infinity in the game.
-bool float_value(const json& v, float& out) {
-    if (!v.is_number()) return false;
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
-bool read_xy(const json& j, const char* key, Vec3& out, std::string& why) {
-    // operator[] on a const object must only see keys that are there.
-    if (!j.contains(key)) return why = cat("the event needs \"", key, "\": [x, y]"), false;
-    const json& v = j[key];
-    float x = 0, y = 0;
-    if (!v.is_array() || v.size() != 2 || !float_value(v[0], x) || !float_value(v[1], y))
-        return why = cat("\"", key, "\" must be [x, y]"), false;
-    out = {x, y, 0};
-    return true;
-}
-
-bool read_int(const json& j, const char* key, int lo, int hi, int& out, std::string& why) {
-    if (!j.contains(key) || !j[key].is_number_integer() || j[key].get<std::int64_t>() < lo ||
-        j[key].get<std::int64_t>() > hi)
-        return why = cat("\"", key, "\" must be a whole number from ", lo, " to ", hi), false;
-    out = static_cast<int>(j[key].get<std::int64_t>());
-    return true;
-}
-
-bool read_down(const json& j, bool& out, std::string& why) {
-    if (!j.contains("down") || !j["down"].is_boolean())
-        return why = "the event needs \"down\": true or false", false;
-    out = j["down"].get<bool>();
-    return true;
-}
-
-// The device events of a recorded session. Returns false when `j` is none of them; true with
-// `why` set when it is one but malformed.
-bool read_device_event(const json& j, ScriptEvent& e, std::string& why) {
-    auto name = [&](const char* key) {
-        if (!j[key].is_string()) return why = cat("\"", key, "\" must be a name"), false;
-        e.name = j[key].get<std::string>();
+bool read_click(const json& c, ScriptEvent& e, std::string& why) {
+    e.kind = EventKind::click;
+    if (c.is_string() && !c.get<std::string>().empty()) {
+        e.path = c.get<std::string>();
         return true;
-    };
-    auto value = [&] {
-        if (!j.contains("value") || !float_value(j["value"], e.value))
-            return why = "the event needs a numeric \"value\"", false;
-        return true;
-    };
-    if (j.contains("clear_axis")) {
-        e.kind = EventKind::clear_axis;
-        name("clear_axis");
-    } else if (j.contains("clear")) {
-        e.kind = EventKind::clear;
-    } else if (j.contains("release")) {
-        e.kind = EventKind::release;
-    } else if (j.contains("focus")) {
-        e.kind = EventKind::focus;
-        if (!j["focus"].is_boolean())
-            why = "\"focus\" must be true or false";
-        else
-            e.down = j["focus"].get<bool>();
-    } else if (j.contains("mouse")) {
-        e.kind = EventKind::mouse;
-        read_xy(j, "mouse", e.tilt, why);
-    } else if (j.contains("mouse_button")) {
-        e.kind = EventKind::mouse_button;
-        read_int(j, "mouse_button", 0, 2, e.id, why) && read_down(j, e.down, why);
-    } else if (j.contains("mouse_motion")) {
-        e.kind = EventKind::mouse_motion;
-        read_xy(j, "mouse_motion", e.tilt, why);
-    } else if (j.contains("wheel")) {
-        e.kind = EventKind::wheel;
-        read_xy(j, "wheel", e.tilt, why);
-    } else if (j.contains("pad_axis")) {
-        e.kind = EventKind::pad_axis;
-        name("pad_axis") && value();
-    } else if (j.contains("pad_button")) {
-        e.kind = EventKind::pad_button;
-        name("pad_button") && read_down(j, e.down, why);
-    } else if (j.contains("sensor")) {
-        e.kind = EventKind::sensor;
-        ApplyContext ctx;
-        std::string inner;
-        if (!apply_json(desc_of<Vec3>(), &e.tilt, j["sensor"], ctx, inner))
-            why = "\"sensor\" must be [x, y, z]";
-    } else if (j.contains("pointer")) {
-        e.kind = EventKind::pointer;
-        read_int(j, "pointer", 0, 64, e.id, why) && read_xy(j, "at", e.tilt, why) &&
-            read_down(j, e.down, why);
-    } else if (j.contains("pointer_removed")) {
-        e.kind = EventKind::pointer_removed;
-        read_int(j, "pointer_removed", 0, 64, e.id, why);
-    } else if (j.contains("end")) {
+    }
+    if (!c.is_object() || !c.contains("calls") || !c["calls"].is_string())
+        return why = "\"click\" must be an object path or {\"calls\": \"Type.Operation\"}", false;
+    e.calls = c["calls"].get<std::string>();
+    if (c.contains("with")) e.with = c["with"];
+    if (c.contains("where")) {
+        if (!c["where"].is_object()) return why = "\"where\" must map Type.field to a value", false;
+        e.where = c["where"];
+    }
+    return true;
+}
+
+// The events a recorded session adds besides its input. Returns false when `j` is none of
+// them; true with `why` set when it is one but malformed.
+bool read_session_event(const json& j, ScriptEvent& e, std::string& why) {
+    if (j.contains("end")) {
         // The last line of a recording that was closed properly.
         e.kind = EventKind::end;
         if (!j["end"].is_boolean() || !j["end"].get<bool>()) why = "\"end\" must be true";
     } else if (j.contains("screen")) {
         // The window's size in the session: pointers are in its pixels.
         e.kind = EventKind::screen;
-        if (read_xy(j, "screen", e.tilt, why) &&
-            !(e.tilt.x >= 16 && e.tilt.y >= 16 && e.tilt.x <= 16384 && e.tilt.y <= 16384))
+        float size[2] = {};
+        if (!json_floats(j["screen"], 2, size))
+            why = "\"screen\" must be [x, y]";
+        else if (!(size[0] >= 16 && size[1] >= 16 && size[0] <= 16384 && size[1] <= 16384))
             why = "\"screen\" must be [width, height] from 16 to 16384";
+        else {
+            e.screen_width = static_cast<int>(size[0]);
+            e.screen_height = static_cast<int>(size[1]);
+        }
     } else if (j.contains("clock")) {
         // Where the session's calendar started, so dated things (the daily reward) replay.
         e.kind = EventKind::clock;
@@ -204,7 +121,7 @@ bool read_device_event(const json& j, ScriptEvent& e, std::string& why) {
             j["clock"].get<std::int64_t>() > 32'503'680'000)
             why = "\"clock\" must be whole seconds since 1970, before the year 3000";
         else
-            e.frame_us = j["clock"].get<std::int64_t>();
+            e.clock_s = j["clock"].get<std::int64_t>();
     } else if (j.contains("frame_us")) {
         // How long the recorded frame took in real time; a window's frames are not all 1/50 s.
         e.kind = EventKind::frame_time;
@@ -242,56 +159,16 @@ bool read_event(const json& j, ScriptEvent& e, std::string& why) {
         if (!j["optional"].is_boolean()) return why = "\"optional\" must be true or false", false;
         e.optional = j["optional"].get<bool>();
     }
-    auto number = [&](const char* key, float& out) {
-        return j.contains(key) && float_value(j[key], out);
-    };
-    if (j.contains("axis")) {
-        e.kind = EventKind::axis;
-        if (!j["axis"].is_string()) return why = "\"axis\" must be an axis name", false;
-        e.name = j["axis"].get<std::string>();
-        if (!number("value", e.value))
-            return why = "an axis event needs a numeric \"value\" within the range of a float",
-                   false;
-    } else if (j.contains("button")) {
-        e.kind = EventKind::button;
-        if (!j["button"].is_string()) return why = "\"button\" must be a button name", false;
-        e.name = j["button"].get<std::string>();
-        if (!j.contains("down") || !j["down"].is_boolean())
-            return why = "a button event needs \"down\": true or false", false;
-        e.down = j["down"].get<bool>();
-    } else if (j.contains("key")) {
-        e.kind = EventKind::key;
-        if (!j["key"].is_string()) return why = "\"key\" must be a key name", false;
-        e.name = j["key"].get<std::string>();
-        if (j.contains("down")) {
-            if (!j["down"].is_boolean()) return why = "\"down\" must be true or false", false;
-            e.tap = false;
-            e.down = j["down"].get<bool>();
-        }
-    } else if (j.contains("tilt")) {
-        e.kind = EventKind::tilt;
-        ApplyContext ctx;
-        std::string inner;
-        if (!apply_json(desc_of<Vec3>(), &e.tilt, j["tilt"], ctx, inner))
-            return why = "\"tilt\" must be [x, y, z]", false;
+    // A click written beside the window's devices' keys is a click, as it always was.
+    const InputEventRead input = j.contains("click") && !names_scripted_control(j)
+                                     ? InputEventRead::other
+                                     : read_input_event(j, e.input, why);
+    if (input == InputEventRead::malformed) return false;
+    if (input == InputEventRead::ok) {
+        e.kind = EventKind::input;
     } else if (j.contains("click")) {
-        e.kind = EventKind::click;
-        const json& c = j["click"];
-        if (c.is_string() && !c.get<std::string>().empty()) {
-            e.name = c.get<std::string>();
-        } else if (c.is_object() && c.contains("calls") && c["calls"].is_string()) {
-            e.calls = c["calls"].get<std::string>();
-            if (c.contains("with")) e.with = c["with"];
-            if (c.contains("where")) {
-                if (!c["where"].is_object())
-                    return why = "\"where\" must map Type.field to a value", false;
-                e.where = c["where"];
-            }
-        } else {
-            return why = "\"click\" must be an object path or {\"calls\": \"Type.Operation\"}",
-                   false;
-        }
-    } else if (read_device_event(j, e, why)) {
+        if (!read_click(j["click"], e, why)) return false;
+    } else if (read_session_event(j, e, why)) {
         if (!why.empty()) return false;
     } else if (j.contains("autopilot")) {
         e.kind = EventKind::autopilot;
@@ -397,11 +274,11 @@ static bool json_matches(const json& want, const json& have) {
 
 Button* InputScript::find_button(Host& host, const ScriptEvent& e, std::string& why) {
     Engine& engine = host.engine();
-    if (!e.name.empty()) {
-        GameObject* o = engine.find(e.name);
+    if (!e.path.empty()) {
+        GameObject* o = engine.find(e.path);
         Button* b = o ? o->get_component<Button>() : nullptr;
         if (!b || !b->clickable()) {
-            why = cat("no active button at \"", e.name, "\"");
+            why = cat("no active button at \"", e.path, "\"");
             return nullptr;
         }
         return b;
@@ -447,77 +324,26 @@ Button* InputScript::find_button(Host& host, const ScriptEvent& e, std::string& 
 }
 
 bool InputScript::apply(Host& host, const ScriptEvent& e) {
-    Input& in = host.input();
     switch (e.kind) {
-        case EventKind::axis:
-            in.set_axis(e.name, e.value);
-            return true;
-        case EventKind::button:
-            in.set_button(e.name, e.down);
-            return true;
-        case EventKind::key:
-            if (e.tap)
-                in.tap_key(e.name);
-            else
-                in.set_key(e.name, e.down);
-            return true;
-        case EventKind::tilt:
-            in.set_acceleration(e.tilt);
+        case EventKind::input:
+            host.input().feed(e.input);
+            // As the window reports it: the devices let go, then the game hears of it.
+            if (e.input.kind == InputEvent::Kind::focus)
+                host.engine().application_pause(!e.input.down);
             return true;
         case EventKind::autopilot:
             if (recorder_) recorder_->autopilot_engaged();
             Autopilot::engage(host.engine());
             return true;
-        case EventKind::clear_axis:
-            in.clear_axis(e.name);
-            return true;
-        case EventKind::clear:
-            in.clear();
-            return true;
-        case EventKind::release:
-            in.release_devices();
-            return true;
-        case EventKind::focus:
-            // As the window reports it: the devices let go, then the game hears of it.
-            in.set_focus(e.down);
-            host.engine().application_pause(!e.down);
-            return true;
-        case EventKind::mouse:
-            in.set_mouse_position({e.tilt.x, e.tilt.y});
-            return true;
-        case EventKind::mouse_button:
-            in.set_mouse_button(e.id, e.down);
-            return true;
-        case EventKind::mouse_motion:
-            in.add_mouse_motion({e.tilt.x, e.tilt.y});
-            return true;
-        case EventKind::wheel:
-            in.add_mouse_wheel({e.tilt.x, e.tilt.y});
-            return true;
-        case EventKind::pad_axis:
-            in.set_gamepad_axis(e.name, e.value);
-            return true;
-        case EventKind::pad_button:
-            in.set_gamepad_button(e.name, e.down);
-            return true;
-        case EventKind::sensor:
-            in.set_sensor_acceleration(e.tilt);
-            return true;
-        case EventKind::pointer:
-            in.set_pointer(e.id, {e.tilt.x, e.tilt.y}, e.down);
-            return true;
-        case EventKind::pointer_removed:
-            in.remove_pointer(e.id);
-            return true;
         case EventKind::end:
             return true;
         case EventKind::screen:
-            host.ui().set_screen_size(static_cast<int>(e.tilt.x), static_cast<int>(e.tilt.y));
+            host.ui().set_screen_size(e.screen_width, e.screen_height);
             return true;
         case EventKind::frame_time:
             return true;  // read by the runner through frame_us()
         case EventKind::clock:
-            host.engine().time().set_calendar_start(e.frame_us * Time::kMicros);
+            host.engine().time().set_calendar_start(e.clock_s * Time::kMicros);
             return true;
         case EventKind::click: {
             std::string why;

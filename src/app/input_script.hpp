@@ -18,6 +18,9 @@
 //     { "frame": 18, "release": true }, { "frame": 18, "focus": false },
 //     { "frame": 18, "frame_us": 20480 },
 //     { "frame": 1, "screen": [1280, 720] }
+// Events that feed the input are InputEvents (platform/input/input_event_json.hpp reads and
+// writes them); clicks, the autopilot and what a recording says about its window and clock
+// are the script's own.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -73,27 +73,28 @@ void Monkey::act(Host& host, SessionRecorder* recorder) {
             drag_dx_ = unit(rng_) * 30;
             drag_dy_ = unit(rng_) * 30;
             drag_frames_ = std::uniform_int_distribution<int>(2, 20)(rng_);
-            in.set_pointer(kDragPointer, {drag_x_, drag_y_}, true);
+            in.feed(InputEvent::pointer(kDragPointer, {drag_x_, drag_y_}, true));
             ++drags_;
         }
     } else if (roll < 63) {
-        in.tap_key("Escape");
+        in.feed(InputEvent::tap_key("Escape"));
         ++backs_;
     } else if (roll < 73) {
         if (roll < 71)
-            in.set_acceleration({unit(rng_), unit(rng_), unit(rng_)});
+            in.feed(InputEvent::tilt({unit(rng_), unit(rng_), unit(rng_)}));
         else
-            in.clear();  // back to the devices: no tilt, axes or buttons held by the script
+            // Back to the devices: no tilt, axes or buttons held by the script.
+            in.feed(InputEvent::clear());
         ++tilts_;
     } else if (roll < 95) {
         const char* axis = roll < 84 ? "Vertical" : "Horizontal";
         if (roll % 4 == 0)
-            in.clear_axis(axis);
+            in.feed(InputEvent::clear_axis(axis));
         else
-            in.set_axis(axis, unit(rng_));
+            in.feed(InputEvent::axis(axis, unit(rng_)));
         ++axes_;
     } else {
-        in.set_button("Fire2", roll % 2 == 0);
+        in.feed(InputEvent::button("Fire2", roll % 2 == 0));
         ++axes_;
     }
 }
@@ -118,7 +119,7 @@ void Monkey::drag_step(Host& host) {
     drag_x_ = std::clamp(drag_x_ + drag_dx_, 0.0f, kScreenW);
     drag_y_ = std::clamp(drag_y_ + drag_dy_, 0.0f, kScreenH);
     const bool last = --drag_frames_ == 0;
-    host.input().set_pointer(kDragPointer, {drag_x_, drag_y_}, !last);
+    host.input().feed(InputEvent::pointer(kDragPointer, {drag_x_, drag_y_}, !last));
 }
 
 bool Monkey::fail(Host& host, std::string why) {

@@ -2,6 +2,7 @@
 
 #include "app/host.hpp"
 #include "platform/core/text.hpp"
+#include "platform/input/input_event_json.hpp"
 #include "platform/ui/button.hpp"
 
 namespace vw {
@@ -10,7 +11,7 @@ using nlohmann::json;
 
 SessionRecorder::SessionRecorder(Host& host, std::string path)
     : host_(host), path_(std::move(path)) {
-    host_.input().set_feed_tap([this](const InputFeed& f) { fed(f); });
+    host_.input().set_feed_tap([this](const InputEvent& e) { fed(e); });
 }
 
 SessionRecorder::~SessionRecorder() {
@@ -50,74 +51,8 @@ json& SessionRecorder::add() {
     return pending_.back();
 }
 
-namespace {
-
-json xy(const Vec3& v) {
-    return json::array({v.x, v.y});
-}
-
-}  // namespace
-
-void SessionRecorder::fed(const InputFeed& f) {
-    json& e = add();
-    const std::string name(f.name);
-    using K = InputFeed::Kind;
-    switch (f.kind) {
-        case K::axis:
-            e["axis"] = name, e["value"] = f.value;
-            break;
-        case K::clear_axis:
-            e["clear_axis"] = name;
-            break;
-        case K::button:
-            e["button"] = name, e["down"] = f.down;
-            break;
-        case K::tap_key:
-            e["key"] = name;
-            break;
-        case K::tilt:
-            e["tilt"] = json::array({f.v.x, f.v.y, f.v.z});
-            break;
-        case K::clear:
-            e["clear"] = true;
-            break;
-        case K::key:
-            e["key"] = name, e["down"] = f.down;
-            break;
-        case K::mouse_position:
-            e["mouse"] = xy(f.v);
-            break;
-        case K::mouse_button:
-            e["mouse_button"] = f.id, e["down"] = f.down;
-            break;
-        case K::mouse_motion:
-            e["mouse_motion"] = xy(f.v);
-            break;
-        case K::mouse_wheel:
-            e["wheel"] = xy(f.v);
-            break;
-        case K::pad_axis:
-            e["pad_axis"] = name, e["value"] = f.value;
-            break;
-        case K::pad_button:
-            e["pad_button"] = name, e["down"] = f.down;
-            break;
-        case K::sensor:
-            e["sensor"] = json::array({f.v.x, f.v.y, f.v.z});
-            break;
-        case K::pointer:
-            e["pointer"] = f.id, e["at"] = xy(f.v), e["down"] = f.down;
-            break;
-        case K::pointer_removed:
-            e["pointer_removed"] = f.id;
-            break;
-        case K::release:
-            e["release"] = true;
-            break;
-        case K::focus:
-            e["focus"] = f.down;
-            break;
-    }
+void SessionRecorder::fed(const InputEvent& e) {
+    write_input_event(e, add());
 }
 
 void SessionRecorder::clicked(const Button& button) {

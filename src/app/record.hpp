@@ -17,7 +17,7 @@ namespace vw {
 
 class Button;
 class Host;
-struct InputFeed;
+struct InputEvent;
 
 class SessionRecorder {
   public:
@@ -44,7 +44,7 @@ class SessionRecorder {
     std::size_t size() const { return written_ + pending_.size(); }
 
   private:
-    void fed(const InputFeed& feed);
+    void fed(const InputEvent& event);
     nlohmann::json& add();
     void write_pending();
 

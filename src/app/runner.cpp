@@ -167,6 +167,307 @@ std::string find_data_dir(const std::string& given, const std::string& binary) {
     return VOLTWAY_DATA_DIR;
 }
 
+namespace {
+
+// Everything one run of the game holds from its set-up to its report. Members are destroyed
+// in reverse: the recorder and the display let go of the host before it goes.
+struct Session {
+    explicit Session(const Options& options) : o(options) {}
+
+    const Options& o;
+    HostOptions ho;
+    std::unique_ptr<Host> host;
+    std::unique_ptr<Display> display;
+    InputScript script;
+    std::unique_ptr<SessionRecorder> recorder;
+    std::unique_ptr<Monkey> monkey;
+    std::optional<Wander> wander;
+    std::optional<SoakWatch> soak;
+    std::int64_t frame_limit = -1;
+    std::int64_t frames_run = 0;
+    bool monkey_failed = false;
+    std::vector<double> frame_us;  // --bench: each frame's CPU time
+    std::int64_t physics_ns_before = 0;
+    // A window's frames are paced to the clock, and rest while the picture holds.
+    bool paced = false;
+    Clock::time_point last{}, next_deadline{};
+    int held_frames = 0;  // in a row, the window keeping its picture (an idle menu)
+
+    Renderer::Shot shot() const {
+        return display ? display->renderer().screenshot_state() : Renderer::Shot::none;
+    }
+};
+
+// An exit status when the run ends before its first frame.
+using Stop = std::optional<int>;
+
+void say(const std::string& why) {
+    std::fprintf(stderr, "voltway: %s\n", why.c_str());
+}
+
+Stop fail(const std::string& why, int status) {
+    say(why);
+    return status;
+}
+
+// A window unless headless; a screenshot draws offscreen even then (no window shown).
+// Opened before anything else, so that a machine without one hears only that.
+Stop open_host(Session& s) {
+    const Options& o = s.o;
+    std::unique_ptr<Window> window;
+    if (!o.headless || !o.screenshot.empty()) {
+        WindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.visible = !o.headless;
+        std::string err;
+        if (!Window::can_open(wo, err)) return fail(err, 1);
+        // The rest of the game (profile, sound device, services) is made while the window
+        // and its GL context open: each takes a good share of the start-up, and neither
+        // needs the other.
+        std::thread maker([&] { s.host = std::make_unique<Host>(s.ho); });
+        window = Window::open(wo, err);
+        maker.join();
+        if (!window) return fail(err, 1);
+    } else {
+        s.host = std::make_unique<Host>(s.ho);
+    }
+    if (!window) return std::nullopt;
+    Engine& engine = s.host->engine();
+    std::string err;
+    s.display = Display::open(engine, s.host->input(), std::move(window), err);
+    if (!s.display) return fail(err, 1);
+    engine.log().info(cat("voltway: drawing with ", s.display->describe()));
+    Renderer& renderer = s.display->renderer();
+    renderer.set_wait_for_gpu(o.bench);
+    renderer.set_ui(&s.host->ui().draw_list());
+    if (!o.screenshot.empty()) renderer.request_screenshot(o.screenshot, *o.at);
+    return std::nullopt;
+}
+
+Stop open_script_and_recorder(Session& s) {
+    const Options& o = s.o;
+    std::string err;
+    if (!o.input_script.empty() && !s.script.load(o.input_script, err)) return fail(err, 2);
+    if (s.script.cut_short())
+        s.host->engine().log().info(
+            cat("voltway: ", o.input_script,
+                " was cut short (its session ended without closing it); replaying its ",
+                s.script.size(), " whole event(s)"));
+    if (o.record.empty()) return std::nullopt;
+    s.recorder = std::make_unique<SessionRecorder>(*s.host, o.record);
+    if (!s.recorder->open(err)) return fail(err, 1);
+    s.script.set_recorder(s.recorder.get());
+    return std::nullopt;
+}
+
+// A monkey session repeats from its seed alone, so its calendar starts at a fixed date
+// unless one is given; a recorded session pins today's so that its replay meets the same.
+void start_calendar(Session& s) {
+    constexpr std::int64_t kMonkeyCalendar = 1'767'225'600;  // 2026-01-01 00:00 UTC
+    Time& time = s.host->engine().time();
+    if (s.o.clock)
+        time.set_calendar_start(*s.o.clock * Time::kMicros);
+    else if (s.o.monkey)
+        time.set_calendar_start(kMonkeyCalendar * Time::kMicros);
+    else if (s.recorder)
+        time.set_calendar_start(time.calendar_us() / Time::kMicros * Time::kMicros);
+    if (s.recorder) s.recorder->calendar_start(time.calendar_us() / Time::kMicros);
+}
+
+// The profile values of the command line, the first scene and whoever plays it.
+Stop start_play(Session& s) {
+    const Options& o = s.o;
+    Engine& engine = s.host->engine();
+    if (o.monkey)
+        s.monkey =
+            std::make_unique<Monkey>(*o.monkey, o.monkey_actions, monkey_scenes(s.ho.data_dir));
+    for (auto& [k, v] : o.pref_ints) s.host->prefs().set_int(k, v);
+    for (auto& [k, v] : o.pref_strings) s.host->prefs().set_string(k, v);
+
+    const std::string scene = o.scene.empty() ? kStartupScene : o.scene;
+    if (!engine.load_scene(scene))
+        return fail(cat("cannot start in scene \"", scene, "\" (see the errors above)"), 1);
+    if (o.autopilot) {
+        if (s.recorder) s.recorder->autopilot_engaged();
+        Autopilot::engage(engine);
+    }
+    if (o.wander) s.wander.emplace(*o.wander);
+    return std::nullopt;
+}
+
+void start_frames(Session& s) {
+    const Options& o = s.o;
+    if (o.frames) s.frame_limit = *o.frames;
+    if (o.seconds) s.frame_limit = static_cast<std::int64_t>(*o.seconds * 50 + 0.5);
+    // A soak's first tenth (at least a minute) fills pools and caches: not growth.
+    if (o.soak) s.soak.emplace(std::max<std::int64_t>(3000, s.frame_limit / 10));
+    // Reserved so that recording does not allocate inside the measured loop; capped so that
+    // a huge --frames does not ask for all that memory up front.
+    if (o.bench)
+        s.frame_us.reserve(s.frame_limit > 0 ? std::min<std::size_t>(s.frame_limit, 1 << 22)
+                                             : 1 << 16);
+    s.physics_ns_before = s.host->physics().step_times().total_ns;
+    s.paced = !o.headless;
+    s.last = s.next_deadline = Clock::now();
+}
+
+Stop set_up(Session& s) {
+    const Options& o = s.o;
+    s.ho.data_dir = find_data_dir(o.data_dir, binary_path());
+    s.ho.profile_path = o.profile.empty() ? default_profile_path() : o.profile;
+    if (const std::string clash = clashing_files(o, s.ho.profile_path); !clash.empty())
+        return fail(clash, 2);
+    s.ho.seed = o.seed;
+    s.ho.headless = o.headless;
+    if (Stop stop = open_host(s)) return stop;
+    if (Stop stop = open_script_and_recorder(s)) return stop;
+    start_calendar(s);
+    if (Stop stop = start_play(s)) return stop;
+    start_frames(s);
+    return std::nullopt;
+}
+
+// Sleeps until the frame is due instead of spinning; returns how long the frame that
+// ends now really took.
+std::int64_t pace(Session& s) {
+    Display* display = s.display.get();
+    const int fps = s.host->engine().time().target_frame_rate();
+    if (display && s.held_frames >= kRestAfterHeldFrames) {
+        // Nothing on screen has changed for a while: the next frame waits for the player's
+        // input, or a tenth of a second for the menu's clocks, whichever comes first.
+        const auto wait =
+            std::chrono::ceil<std::chrono::milliseconds>(s.last + kRestingFrame - Clock::now());
+        display->wait_for_input(static_cast<int>(std::max<long>(wait.count(), 0)));
+        s.next_deadline = Clock::now();
+    } else if (fps > 0) {
+        s.next_deadline += std::chrono::microseconds(1'000'000 / fps);
+        std::this_thread::sleep_until(s.next_deadline);
+        if (Clock::now() - s.next_deadline > std::chrono::milliseconds(250))
+            s.next_deadline = Clock::now();  // fell far behind: do not race to catch up
+    }
+    const Clock::time_point now = Clock::now();
+    const std::int64_t real_us =
+        std::chrono::duration_cast<std::chrono::microseconds>(now - s.last).count();
+    s.last = now;
+    return real_us;
+}
+
+// The run's next frame, from what feeds its input to the checks after it. False when the
+// run ends here (its frames are done, the game quit, the window closed, the monkey found a
+// problem, the picture it was for is taken); the frame may then not have run.
+bool frame(Session& s) {
+    const Options& o = s.o;
+    Host& host = *s.host;
+    Engine& engine = host.engine();
+    if (s.frame_limit >= 0 && s.frames_run >= s.frame_limit) return false;
+    if (engine.quit_requested()) return false;
+    // Paced frames last as long as they take, and resting ones longer: game time says.
+    if (s.paced && o.seconds && engine.time().unscaled_time() >= *o.seconds) return false;
+    if (s.monkey) {
+        if (s.frame_limit < 0 && s.monkey->done()) return false;
+        s.monkey->act(host, s.recorder.get());
+    }
+    if (s.wander) s.wander->act(host);
+    s.script.feed(host);
+    // A window session replayed headless runs each frame for as long as it took then.
+    std::int64_t real_us = s.script.frame_us(s.frames_run + 1, Host::kHeadlessFrameUs);
+    if (s.paced) real_us = pace(s);
+    if (Display* display = s.display.get()) {
+        if (!display->pump()) return false;  // the player closed the window
+        const int width = display->renderer().output_width();
+        const int height = display->renderer().output_height();
+        host.ui().set_screen_size(width, height);
+        if (s.recorder) s.recorder->screen_size(width, height);
+    }
+    const Clock::time_point t0 = Clock::now();
+    host.step(real_us);
+    ++s.frames_run;
+    // A change while resting (a countdown's next second) is looked at again one frame
+    // later: the rest goes on if that frame is unchanged, else it is an animation.
+    if (s.display && s.display->renderer().stats().held)
+        ++s.held_frames;
+    else
+        s.held_frames = s.held_frames >= kRestAfterHeldFrames ? kRestAfterHeldFrames - 1 : 0;
+    if (o.bench)
+        s.frame_us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    if (s.recorder) s.recorder->frame_ran(real_us);
+    if (s.soak) s.soak->frame_ran(host);
+    if (s.monkey && !s.monkey->check(host)) {
+        s.monkey_failed = true;
+        return false;
+    }
+    // The picture was what this run was for.
+    return !(s.frame_limit < 0 && s.shot() != Renderer::Shot::none &&
+             s.shot() != Renderer::Shot::pending);
+}
+
+// The desktop's frame loop: frames one after another until the run ends.
+void run_frames(Session& s) {
+    while (frame(s)) {
+    }
+}
+
+// A monkey that stopped early (the game quit, the window closed) did not test what it was
+// asked to; nor did one that never reached a scene of its list.
+void judge_monkey(Session& s) {
+    if (!s.monkey || s.monkey_failed || s.frame_limit >= 0) return;
+    if (!s.monkey->done()) {
+        std::fprintf(stderr, "voltway: the monkey stopped after %d of %d actions\n",
+                     s.monkey->actions_done(), s.o.monkey_actions);
+        s.monkey_failed = true;
+    } else if (const auto missed = s.monkey->scenes_missed(); !missed.empty()) {
+        std::fprintf(stderr, "voltway: the monkey never reached %s (and %zu more)\n",
+                     missed.front().c_str(), missed.size() - 1);
+        s.monkey_failed = true;
+    }
+}
+
+// Whether the recording, the screenshot, the dump and the profile were all written.
+bool finish_outputs(Session& s) {
+    bool ok = true;
+    std::string err;
+    if (s.recorder && !s.recorder->finish(err)) {
+        say(err);
+        ok = false;
+    }
+    if (s.shot() == Renderer::Shot::pending) {
+        std::fprintf(stderr, "voltway: the run ended at %.2f s, before --at %.2f; no screenshot\n",
+                     s.host->engine().time().unscaled_time(), *s.o.at);
+        ok = false;
+    } else if (s.shot() == Renderer::Shot::failed) {
+        say(s.display->renderer().screenshot_error());
+        ok = false;
+    }
+    return ok;
+}
+
+// The run's outcome: its outputs, then the figures, one line each, on standard output.
+int report(Session& s) {
+    const Options& o = s.o;
+    Host& host = *s.host;
+    judge_monkey(s);
+    int status = s.script.failed() || s.monkey_failed ? 1 : 0;
+    if (!finish_outputs(s)) status = 1;
+    // Measured before the dump, whose text is no part of the run's memory.
+    const std::string soak_report = s.soak ? s.soak->report(host) : std::string();
+    std::string err;
+    if (!o.dump.empty() && !write_dump(host, o.dump, err)) {
+        say(err);
+        status = 1;
+    }
+    if (!report_unsaved(host.prefs())) status = 1;
+    if (o.bench)
+        print_bench(s.frame_us,
+                    (host.physics().step_times().total_ns - s.physics_ns_before) / 1000.0);
+    if (s.monkey) std::printf("%s\n", s.monkey->summary().c_str());
+    if (s.soak) std::printf("%s\n", soak_report.c_str());  // the last line, for tools
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace
+
 int run(const Options& o) {
     if (o.help) {
         std::fputs(usage(), stdout);
@@ -174,239 +475,10 @@ int run(const Options& o) {
     }
     if (!data_dir_usable(o.data_dir)) return 2;
     if (o.check_data) return check_data(o);
-
-    HostOptions ho;
-    ho.data_dir = find_data_dir(o.data_dir, binary_path());
-    ho.profile_path = o.profile.empty() ? default_profile_path() : o.profile;
-    if (const std::string clash = clashing_files(o, ho.profile_path); !clash.empty()) {
-        std::fprintf(stderr, "voltway: %s\n", clash.c_str());
-        return 2;
-    }
-    ho.seed = o.seed;
-    ho.headless = o.headless;
-    // A window unless headless; a screenshot draws offscreen even then (no window shown).
-    // Opened before anything else, so that a machine without one hears only that.
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Host> made;
-    if (!o.headless || !o.screenshot.empty()) {
-        WindowOptions wo;
-        wo.width = o.width;
-        wo.height = o.height;
-        wo.visible = !o.headless;
-        std::string err;
-        if (!Window::can_open(wo, err)) {
-            std::fprintf(stderr, "voltway: %s\n", err.c_str());
-            return 1;
-        }
-        // The rest of the game (profile, sound device, services) is made while the window
-        // and its GL context open: each takes a good share of the start-up, and neither
-        // needs the other.
-        std::thread maker([&] { made = std::make_unique<Host>(ho); });
-        window = Window::open(wo, err);
-        maker.join();
-        if (!window) {
-            std::fprintf(stderr, "voltway: %s\n", err.c_str());
-            return 1;
-        }
-    } else {
-        made = std::make_unique<Host>(ho);
-    }
-    Host& host = *made;
-    Engine& engine = host.engine();
-    std::unique_ptr<Display> display;
-    if (window) {
-        std::string err;
-        display = Display::open(engine, host.input(), std::move(window), err);
-        if (!display) {
-            std::fprintf(stderr, "voltway: %s\n", err.c_str());
-            return 1;
-        }
-        engine.log().info(cat("voltway: drawing with ", display->describe()));
-        display->renderer().set_wait_for_gpu(o.bench);
-        display->renderer().set_ui(&host.ui().draw_list());
-        if (!o.screenshot.empty()) display->renderer().request_screenshot(o.screenshot, *o.at);
-    }
-    auto shot = [&] {
-        return display ? display->renderer().screenshot_state() : Renderer::Shot::none;
-    };
-
-    InputScript script;
-    if (!o.input_script.empty()) {
-        std::string err;
-        if (!script.load(o.input_script, err)) {
-            std::fprintf(stderr, "voltway: %s\n", err.c_str());
-            return 2;
-        }
-    }
-    if (script.cut_short())
-        engine.log().info(cat("voltway: ", o.input_script,
-                              " was cut short (its session ended without closing it); replaying "
-                              "its ",
-                              script.size(), " whole event(s)"));
-    std::unique_ptr<SessionRecorder> recorder;
-    if (!o.record.empty()) {
-        recorder = std::make_unique<SessionRecorder>(host, o.record);
-        std::string err;
-        if (!recorder->open(err)) {
-            std::fprintf(stderr, "voltway: %s\n", err.c_str());
-            return 1;
-        }
-        script.set_recorder(recorder.get());
-    }
-    // A monkey session repeats from its seed alone, so its calendar starts at a fixed date
-    // unless one is given; a recorded session pins today's so that its replay meets the same.
-    constexpr std::int64_t kMonkeyCalendar = 1'767'225'600;  // 2026-01-01 00:00 UTC
-    if (o.clock)
-        engine.time().set_calendar_start(*o.clock * Time::kMicros);
-    else if (o.monkey)
-        engine.time().set_calendar_start(kMonkeyCalendar * Time::kMicros);
-    else if (recorder)
-        engine.time().set_calendar_start(engine.time().calendar_us() / Time::kMicros *
-                                         Time::kMicros);
-    if (recorder) recorder->calendar_start(engine.time().calendar_us() / Time::kMicros);
-    std::unique_ptr<Monkey> monkey;
-    if (o.monkey)
-        monkey = std::make_unique<Monkey>(*o.monkey, o.monkey_actions, monkey_scenes(ho.data_dir));
-    for (auto& [k, v] : o.pref_ints) host.prefs().set_int(k, v);
-    for (auto& [k, v] : o.pref_strings) host.prefs().set_string(k, v);
-
-    const std::string scene = o.scene.empty() ? kStartupScene : o.scene;
-    if (!engine.load_scene(scene)) {
-        std::fprintf(stderr, "voltway: cannot start in scene \"%s\" (see the errors above)\n",
-                     scene.c_str());
-        return 1;
-    }
-    if (o.autopilot) {
-        if (recorder) recorder->autopilot_engaged();
-        Autopilot::engage(engine);
-    }
-    std::optional<Wander> wander;
-    if (o.wander) wander.emplace(*o.wander);
-
-    std::int64_t frame_limit = -1;
-    if (o.frames) frame_limit = *o.frames;
-    if (o.seconds) frame_limit = static_cast<std::int64_t>(*o.seconds * 50 + 0.5);
-    // A soak's first tenth (at least a minute) fills pools and caches: not growth.
-    std::optional<SoakWatch> soak;
-    if (o.soak) soak.emplace(std::max<std::int64_t>(3000, frame_limit / 10));
-    bool monkey_failed = false;
-
-    std::vector<double> frame_us;
-    // Reserved so that recording does not allocate inside the measured loop; capped so that
-    // a huge --frames does not ask for all that memory up front.
-    if (o.bench)
-        frame_us.reserve(frame_limit > 0 ? std::min<std::size_t>(frame_limit, 1 << 22) : 1 << 16);
-    const std::int64_t physics_ns_before = host.physics().step_times().total_ns;
-    const bool paced = !o.headless;
-    Clock::time_point last = Clock::now(), next_deadline = last;
-    int held_frames = 0;  // in a row, the window keeping its picture (an idle menu)
-    for (std::int64_t n = 0; frame_limit < 0 || n < frame_limit; ++n) {
-        if (engine.quit_requested()) break;
-        // Paced frames last as long as they take, and resting ones longer: game time says.
-        if (paced && o.seconds && engine.time().unscaled_time() >= *o.seconds) break;
-        if (monkey) {
-            if (frame_limit < 0 && monkey->done()) break;
-            monkey->act(host, recorder.get());
-        }
-        if (wander) wander->act(host);
-        script.feed(host);
-        // A window session replayed headless runs each frame for as long as it took then.
-        std::int64_t real_us = script.frame_us(n + 1, Host::kHeadlessFrameUs);
-        if (paced) {
-            // Sleep until the frame is due instead of spinning.
-            int fps = engine.time().target_frame_rate();
-            if (display && held_frames >= kRestAfterHeldFrames) {
-                // Nothing on screen has changed for a while: the next frame waits for the
-                // player's input, or a tenth of a second for the menu's clocks, whichever
-                // comes first.
-                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
-                    last + kRestingFrame - Clock::now());
-                display->wait_for_input(static_cast<int>(std::max<long>(wait.count(), 0)));
-                next_deadline = Clock::now();
-            } else if (fps > 0) {
-                next_deadline += std::chrono::microseconds(1'000'000 / fps);
-                std::this_thread::sleep_until(next_deadline);
-                if (Clock::now() - next_deadline > std::chrono::milliseconds(250))
-                    next_deadline = Clock::now();  // fell far behind: do not race to catch up
-            }
-            Clock::time_point now = Clock::now();
-            real_us = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
-            last = now;
-        }
-        if (display) {
-            if (!display->pump()) break;  // the player closed the window
-            host.ui().set_screen_size(display->renderer().output_width(),
-                                      display->renderer().output_height());
-            if (recorder)
-                recorder->screen_size(display->renderer().output_width(),
-                                      display->renderer().output_height());
-        }
-        Clock::time_point t0 = Clock::now();
-        host.step(real_us);
-        // A change while resting (a countdown's next second) is looked at again one frame
-        // later: the rest goes on if that frame is unchanged, else it is an animation.
-        if (display && display->renderer().stats().held)
-            ++held_frames;
-        else
-            held_frames = held_frames >= kRestAfterHeldFrames ? kRestAfterHeldFrames - 1 : 0;
-        if (o.bench)
-            frame_us.push_back(
-                std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        if (recorder) recorder->frame_ran(real_us);
-        if (soak) soak->frame_ran(host);
-        if (monkey && !monkey->check(host)) {
-            monkey_failed = true;
-            break;
-        }
-        if (frame_limit < 0 && shot() != Renderer::Shot::none && shot() != Renderer::Shot::pending)
-            break;  // the picture was what this run was for
-    }
-
-    // A monkey that stopped early (the game quit, the window closed) did not test what it
-    // was asked to; nor did one that never reached a scene of its list.
-    if (monkey && !monkey_failed && frame_limit < 0) {
-        if (!monkey->done()) {
-            std::fprintf(stderr, "voltway: the monkey stopped after %d of %d actions\n",
-                         monkey->actions_done(), o.monkey_actions);
-            monkey_failed = true;
-        } else if (const auto missed = monkey->scenes_missed(); !missed.empty()) {
-            std::fprintf(stderr, "voltway: the monkey never reached %s (and %zu more)\n",
-                         missed.front().c_str(), missed.size() - 1);
-            monkey_failed = true;
-        }
-    }
-    int status = script.failed() || monkey_failed ? 1 : 0;
-    if (recorder) {
-        std::string err;
-        if (!recorder->finish(err)) {
-            std::fprintf(stderr, "voltway: %s\n", err.c_str());
-            status = 1;
-        }
-    }
-    if (shot() == Renderer::Shot::pending) {
-        std::fprintf(stderr, "voltway: the run ended at %.2f s, before --at %.2f; no screenshot\n",
-                     engine.time().unscaled_time(), *o.at);
-        status = 1;
-    } else if (shot() == Renderer::Shot::failed) {
-        std::fprintf(stderr, "voltway: %s\n", display->renderer().screenshot_error().c_str());
-        status = 1;
-    }
-    // Measured before the dump, whose text is no part of the run's memory.
-    const std::string soak_report = soak ? soak->report(host) : std::string();
-    if (!o.dump.empty()) {
-        std::string err;
-        if (!write_dump(host, o.dump, err)) {
-            std::fprintf(stderr, "voltway: %s\n", err.c_str());
-            status = 1;
-        }
-    }
-    if (!report_unsaved(host.prefs())) status = 1;
-    if (o.bench)
-        print_bench(frame_us, (host.physics().step_times().total_ns - physics_ns_before) / 1000.0);
-    if (monkey) std::printf("%s\n", monkey->summary().c_str());
-    if (soak) std::printf("%s\n", soak_report.c_str());  // the last line, for tools
-    std::fflush(stdout);
-    return status;
+    Session s(o);
+    if (Stop stop = set_up(s)) return *stop;
+    run_frames(s);
+    return report(s);
 }
 
 }  // namespace vw

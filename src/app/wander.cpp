@@ -27,10 +27,10 @@ void Wander::pick(Host& host) {
     std::uniform_real_distribution<float> unit(0, 1);
     const float r = unit(rng_);
     // Mostly forward, as players drive; sometimes braking or reversing, sometimes coasting.
-    in.set_axis("Vertical", r < 0.6f ? 1.0f : r < 0.8f ? -1.0f : 0.0f);
+    in.feed(InputEvent::axis("Vertical", r < 0.6f ? 1.0f : r < 0.8f ? -1.0f : 0.0f));
     static constexpr float kSteer[] = {-1, -1, -0.5f, 0, 0, 0.5f, 1, 1};
-    in.set_axis("Horizontal", kSteer[std::uniform_int_distribution<int>(0, 7)(rng_)]);
-    in.set_button("Fire2", unit(rng_) < 0.2f);
+    in.feed(InputEvent::axis("Horizontal", kSteer[std::uniform_int_distribution<int>(0, 7)(rng_)]));
+    in.feed(InputEvent::button("Fire2", unit(rng_) < 0.2f));
     const double now = host.engine().time().unscaled_time();
     next_pick_ = now + kShortestHold + (kLongestHold - kShortestHold) * unit(rng_);
 }
@@ -44,9 +44,9 @@ void Wander::act(Host& host) {
     if (wander != wandering_) {
         wandering_ = wander;
         Input& in = host.input();
-        in.clear_axis("Vertical");
-        in.clear_axis("Horizontal");
-        in.set_button("Fire2", false);
+        in.feed(InputEvent::clear_axis("Vertical"));
+        in.feed(InputEvent::clear_axis("Horizontal"));
+        in.feed(InputEvent::button("Fire2", false));
         if (pilot) pilot->set_enabled(!wander);
         next_pick_ = now;
     }

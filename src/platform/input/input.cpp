@@ -11,6 +11,7 @@ namespace {
 
 using Source = Input::Source;
 using Id = Input::ControlId;
+using Kind = InputEvent::Kind;
 
 // Other controls that count as the same button. Read on every query, so a device held
 // while a script presses the same button still reads as one button.
@@ -173,20 +174,15 @@ Vec3 Input::acceleration() const {
 
 // ---- feeding ----------------------------------------------------------------------------
 
-Input::Tapped::Tapped(Input& in, const InputFeed& feed) : in_(in) {
-    if (in.tap_ && in.tap_depth_ == 0) in.tap_(feed);
-    ++in.tap_depth_;
-}
-
 void Input::set_axis(std::string_view name, float value) {
-    Tapped t(*this, {.kind = InputFeed::Kind::axis, .name = name, .value = value});
+    Tapped t(*this, [&] { return InputEvent::axis(std::string(name), value); });
     Control& c = control(Source::named, name);
     c.value = value;
     c.axis_set = true;
 }
 
 void Input::clear_axis(std::string_view name) {
-    Tapped t(*this, {.kind = InputFeed::Kind::clear_axis, .name = name});
+    Tapped t(*this, [&] { return InputEvent::clear_axis(std::string(name)); });
     for (Control& c : controls_)
         if (c.source == Source::named && c.name == name) {
             c.axis_set = false;
@@ -195,30 +191,36 @@ void Input::clear_axis(std::string_view name) {
 }
 
 void Input::set_button(std::string_view name, bool down) {
-    Tapped t(*this, {.kind = InputFeed::Kind::button, .name = name, .down = down});
+    Tapped t(*this, [&] { return InputEvent::button(std::string(name), down); });
     hold(Source::named, name, down);
 }
 void Input::set_key(std::string_view name, bool down) {
-    Tapped t(*this, {.kind = InputFeed::Kind::key, .name = name, .down = down});
+    Tapped t(*this, [&] {
+        return InputEvent{.kind = Kind::key, .name = std::string(name), .down = down};
+    });
     hold(Source::key, name, down);
 }
 void Input::set_gamepad_button(std::string_view name, bool down) {
-    Tapped t(*this, {.kind = InputFeed::Kind::pad_button, .name = name, .down = down});
+    Tapped t(*this, [&] {
+        return InputEvent{.kind = Kind::pad_button, .name = std::string(name), .down = down};
+    });
     hold(Source::pad, name, down);
 }
 void Input::set_gamepad_axis(std::string_view name, float value) {
-    Tapped t(*this, {.kind = InputFeed::Kind::pad_axis, .name = name, .value = value});
+    Tapped t(*this, [&] {
+        return InputEvent{.kind = Kind::pad_axis, .name = std::string(name), .value = value};
+    });
     control(Source::pad, name).value = std::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::tap_key(std::string_view name) {
-    Tapped t(*this, {.kind = InputFeed::Kind::tap_key, .name = name});
+    Tapped t(*this, [&] { return InputEvent::tap_key(std::string(name)); });
     Control& c = control(Source::key, name);
     if (!c.held) c.went_down = c.went_up = true;
 }
 
 void Input::clear() {
-    Tapped t(*this, {.kind = InputFeed::Kind::clear});
+    Tapped t(*this, [&] { return InputEvent::clear(); });
     for (Control& c : controls_) {
         if (c.source != Source::named) continue;
         c.value = 0;
@@ -230,17 +232,17 @@ void Input::clear() {
 }
 
 void Input::set_acceleration(Vec3 g) {
-    Tapped t(*this, {.kind = InputFeed::Kind::tilt, .v = g});
+    Tapped t(*this, [&] { return InputEvent::tilt(g); });
     scripted_tilt_ = g;
 }
 
 void Input::set_sensor_acceleration(Vec3 g) {
-    Tapped t(*this, {.kind = InputFeed::Kind::sensor, .v = g});
+    Tapped t(*this, [&] { return InputEvent{.kind = Kind::sensor, .g = g}; });
     sensor_tilt_ = g;
 }
 
 void Input::release_devices() {
-    Tapped t(*this, {.kind = InputFeed::Kind::release});
+    Tapped t(*this, [&] { return InputEvent{.kind = Kind::release}; });
     for (Control& c : controls_) {
         if (c.source == Source::named) continue;
         if (c.held) c.went_up = true;
@@ -253,12 +255,12 @@ void Input::release_devices() {
 }
 
 void Input::set_focus(bool focused) {
-    Tapped t(*this, {.kind = InputFeed::Kind::focus, .down = focused});
+    Tapped t(*this, [&] { return InputEvent{.kind = Kind::focus, .down = focused}; });
     if (!focused) release_devices();
 }
 
 void Input::set_mouse_position(Vec2 pixels) {
-    Tapped t(*this, {.kind = InputFeed::Kind::mouse_position, .v = {pixels.x, pixels.y, 0}});
+    Tapped t(*this, [&] { return InputEvent{.kind = Kind::mouse_position, .pixels = pixels}; });
     if (mouse_captured_) return;  // a hidden cursor points nowhere
     mouse_position_ = pixels;
     set_pointer(0, pixels, mouse_left_);
@@ -273,7 +275,8 @@ void Input::capture_mouse(bool on) {
 }
 
 void Input::set_mouse_button(int button, bool down) {
-    Tapped t(*this, {.kind = InputFeed::Kind::mouse_button, .id = button, .down = down});
+    Tapped t(*this,
+             [&] { return InputEvent{.kind = Kind::mouse_button, .id = button, .down = down}; });
     if (button < 0 || button >= static_cast<int>(std::size(kMouseButtons))) return;
     hold(Source::key, kMouseButtons[button], down);
     if (button == 0) {
@@ -283,12 +286,53 @@ void Input::set_mouse_button(int button, bool down) {
 }
 
 void Input::add_mouse_motion(Vec2 pixels) {
-    Tapped t(*this, {.kind = InputFeed::Kind::mouse_motion, .v = {pixels.x, pixels.y, 0}});
+    Tapped t(*this, [&] { return InputEvent{.kind = Kind::mouse_motion, .pixels = pixels}; });
     mouse_motion_ = mouse_motion_ + pixels;
 }
 void Input::add_mouse_wheel(Vec2 ticks) {
-    Tapped t(*this, {.kind = InputFeed::Kind::mouse_wheel, .v = {ticks.x, ticks.y, 0}});
+    Tapped t(*this, [&] { return InputEvent{.kind = Kind::mouse_wheel, .wheel_ticks = ticks}; });
     wheel_motion_ = wheel_motion_ + ticks;
+}
+
+void Input::feed(const InputEvent& e) {
+    switch (e.kind) {
+        case Kind::axis:
+            return set_axis(e.name, e.value);
+        case Kind::clear_axis:
+            return clear_axis(e.name);
+        case Kind::button:
+            return set_button(e.name, e.down);
+        case Kind::tap_key:
+            return tap_key(e.name);
+        case Kind::tilt:
+            return set_acceleration(e.g);
+        case Kind::clear:
+            return clear();
+        case Kind::key:
+            return set_key(e.name, e.down);
+        case Kind::mouse_position:
+            return set_mouse_position(e.pixels);
+        case Kind::mouse_button:
+            return set_mouse_button(e.id, e.down);
+        case Kind::mouse_motion:
+            return add_mouse_motion(e.pixels);
+        case Kind::mouse_wheel:
+            return add_mouse_wheel(e.wheel_ticks);
+        case Kind::pad_axis:
+            return set_gamepad_axis(e.name, e.value);
+        case Kind::pad_button:
+            return set_gamepad_button(e.name, e.down);
+        case Kind::sensor:
+            return set_sensor_acceleration(e.g);
+        case Kind::pointer:
+            return set_pointer(e.id, e.pixels, e.down);
+        case Kind::pointer_removed:
+            return remove_pointer(e.id);
+        case Kind::release:
+            return release_devices();
+        case Kind::focus:
+            return set_focus(e.down);
+    }
 }
 
 // ---- the frame --------------------------------------------------------------------------

@@ -30,41 +30,11 @@
 #include "platform/core/math.hpp"
 #include "platform/core/system.hpp"
 #include "platform/input/axis_response.hpp"
+#include "platform/input/input_event.hpp"
 
 namespace vw {
 
 class Time;
-
-// One call that fed the input, as the session recorder sees it. `name` is only valid during
-// the call.
-struct InputFeed {
-    enum class Kind {
-        axis,
-        clear_axis,
-        button,
-        tap_key,
-        tilt,
-        clear,  // scripts, tests, the autopilot
-        key,
-        mouse_position,
-        mouse_button,
-        mouse_motion,
-        mouse_wheel,  // the window's devices
-        pad_axis,
-        pad_button,
-        sensor,
-        pointer,
-        pointer_removed,
-        release,
-        focus,
-    };
-    Kind kind = Kind::axis;
-    std::string_view name{};
-    int id = 0;  // mouse button or pointer id
-    bool down = false;
-    float value = 0;
-    Vec3 v{};  // positions and motions in x, y; tilts in x, y, z
-};
 
 class Input : public EngineSystem {
   public:
@@ -95,6 +65,9 @@ class Input : public EngineSystem {
         bool released = false;  // went up this frame
     };
     const std::vector<Pointer>& pointers() const { return pointers_; }
+
+    // ---- feeding: one event, by its kind one of the calls below
+    void feed(const InputEvent& e);
 
     // ---- feeding: input scripts, tests, the autopilot
     void set_axis(std::string_view name, float value);
@@ -131,9 +104,9 @@ class Input : public EngineSystem {
     void capture_mouse(bool on);
     bool mouse_captured() const { return mouse_captured_; }
 
-    // Called with every feeding call above as it is made, before it takes effect (a session
-    // recording). Calls made from inside another feeding call are not reported again.
-    void set_feed_tap(std::function<void(const InputFeed&)> tap) { tap_ = std::move(tap); }
+    // Called with every feeding call above, as the event it is, before it takes effect (a
+    // session recording). Calls made from inside another feeding call are not reported again.
+    void set_feed_tap(std::function<void(const InputEvent&)> tap) { tap_ = std::move(tap); }
 
     void begin_frame() override;
     // begin_frame() with an explicit frame time in seconds.
@@ -168,10 +141,15 @@ class Input : public EngineSystem {
         float stick = 0;  // dead zone applied
     };
 
-    // Reports a feeding call to the tap, unless it is made from inside another one.
+    // Reports a feeding call to the tap, unless it is made from inside another one. The
+    // event is only made when there is a tap to hear it.
     class Tapped {
       public:
-        Tapped(Input& in, const InputFeed& feed);
+        template <class MakeEvent>
+        Tapped(Input& in, MakeEvent&& make) : in_(in) {
+            if (in.tap_ && in.tap_depth_ == 0) in.tap_(make());
+            ++in.tap_depth_;
+        }
         ~Tapped() { --in_.tap_depth_; }
         Tapped(const Tapped&) = delete;
         Tapped& operator=(const Tapped&) = delete;
@@ -204,7 +182,7 @@ class Input : public EngineSystem {
     std::optional<Vec3> scripted_tilt_;
     std::optional<Vec3> sensor_tilt_;
     Vec2 emulated_tilt_{};  // x, y in g
-    std::function<void(const InputFeed&)> tap_;
+    std::function<void(const InputEvent&)> tap_;
     int tap_depth_ = 0;
 };
 

@@ -3,10 +3,7 @@
 namespace vw {
 
 void Input::set_pointer(int id, Vec2 position, bool down) {
-    Tapped t(*this, {.kind = InputFeed::Kind::pointer,
-                     .id = id,
-                     .down = down,
-                     .v = {position.x, position.y, 0}});
+    Tapped t(*this, [&] { return InputEvent::pointer(id, position, down); });
     for (Pointer& p : pointer_feed_)
         if (p.id == id) {
             p.pressed = p.pressed || (down && !p.down);
@@ -22,7 +19,8 @@ void Input::set_pointer(int id, Vec2 position, bool down) {
 }
 
 void Input::remove_pointer(int id) {
-    Tapped t(*this, {.kind = InputFeed::Kind::pointer_removed, .id = id});
+    Tapped t(*this,
+             [&] { return InputEvent{.kind = InputEvent::Kind::pointer_removed, .id = id}; });
     Vec2 at{};
     for (const Pointer& p : pointers_)
         if (p.id == id) at = p.position;

@@ -1,5 +1,6 @@
 #include "platform/render/gbuffer.hpp"
 
+
 namespace vw {
 
 namespace {
@@ -111,6 +112,7 @@ void GBuffer::present(int ww, int wh, bool smooth) {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT,
                       same || !smooth ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, ww, wh);
 }
 
 }  // namespace vw

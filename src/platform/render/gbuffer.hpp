@@ -26,7 +26,8 @@ class GBuffer {
     // Clears what is asked. (A background drawn over the empty pixels clears the picture and
     // surfaces there for less: only depth needs a clear then.)
     void clear(const Color* picture, bool surfaces, bool depth);
-    // Copies (stretches) the picture onto the window's framebuffer and binds that;
+    // Copies (stretches) the picture onto the window's framebuffer and binds that, its
+    // viewport the whole window;
     // `smooth`: filtered, else each window pixel takes the nearest of the picture's.
     void present(int window_width, int window_height, bool smooth);
 

@@ -9,13 +9,12 @@
 
 namespace vw {
 
-bool LightTiles::build(int lights, bool compose, std::string& error) {
-    Program& p = programs_[compose][lights];
-    const std::string vs = shaders::tile_vs(lights), fs = shaders::tile_fs(lights, compose);
+bool LightTiles::build(int lights, std::string& error) {
+    Program& p = programs_[lights];
+    const std::string vs = shaders::tile_vs(lights), fs = shaders::tile_fs(lights);
     p.id = gl::build_program(vs.c_str(), fs.c_str(), error);
     if (!p.id) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-    p.picture = at("u_picture");
     p.surface = at("u_surface");
     p.texel = at("u_texel");
     p.far = at("u_far");
@@ -31,13 +30,12 @@ bool LightTiles::build(int lights, bool compose, std::string& error) {
 
 bool LightTiles::init(std::string& error) {
     glGenVertexArrays(1, &vao_);  // no attributes: the shader makes the corners
-    return build(1, false, error) && build(0, true, error) && build(1, true, error);
+    return build(1, error);
 }
 
 LightTiles::~LightTiles() {
-    for (auto& row : programs_)
-        for (Program& p : row)
-            if (p.id) glDeleteProgram(p.id);
+    for (Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
@@ -111,7 +109,6 @@ bool LightTiles::reaches_tile(const LightSet& set, int i, int x, int y) const {
 void LightTiles::bind(const Program& p, const FrameView& view, const GBuffer& target) const {
     glUseProgram(p.id);
     glUniform1i(p.surface, 0);
-    glUniform1i(p.picture, 1);
     glUniform2f(p.texel, 1.0f / target.width(), 1.0f / target.height());
     glUniform1f(p.far, view.far);
     glUniform3f(p.camera, view.position.x, view.position.y, view.position.z);
@@ -120,16 +117,16 @@ void LightTiles::bind(const Program& p, const FrameView& view, const GBuffer& ta
     glUniform3f(p.up, view.up.x, view.up.y, view.up.z);
 }
 
-void LightTiles::warm_up(const FrameView& view, const GBuffer& target, bool compose) {
-    warm_[compose] = true;
-    // The first tile: composing copies it as the real draw will again; adding, it adds nothing.
+void LightTiles::warm_up(const FrameView& view, const GBuffer& target) {
+    warm_ = true;
+    // The first tile, with dark lights: it adds nothing.
     const float corner[4] = {-1, -1, -1 + 2.0f / kColumns, -1 + 2.0f / kRows};
     rect_buffer_.upload(corner, sizeof corner);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
     for (int n : shaders::kLightVariants) {
-        if (n == 0 && !compose) continue;  // adding no light is never drawn
-        if (!programs_[compose][n].id && !build(n, compose, error_)) continue;
-        const Program& p = programs_[compose][n];
+        if (n == 0) continue;  // adding no light is never drawn
+        if (!programs_[n].id && !build(n, error_)) continue;
+        const Program& p = programs_[n];
         bind(p, view, target);
         if (n > 0) {
             glUniform4fv(p.light_pos, n, &dark_.position[0][0]);
@@ -142,10 +139,9 @@ void LightTiles::warm_up(const FrameView& view, const GBuffer& target, bool comp
     }
 }
 
-void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuffer& target,
-                      bool compose) {
+void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuffer& target) {
     lit_tiles_ = 0;
-    if (lights.count == 0 && !compose) return;
+    if (lights.count == 0) return;
     // Tile edges: clip x - e w = 0 for the edge at e, as world planes (rows of the matrix).
     const Mat4& m = view.view_proj;
     auto plane = [&](int row, float e) {
@@ -176,19 +172,13 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    if (compose) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, target.surface_texture());
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, target.picture_texture());
     int n_tiles = 0;
     for (int k = 0; k < kColumns * kRows; ++k)
-        if (counts_[k] > 0 || compose) order_[n_tiles++] = {masks_[k], k};
+        if (counts_[k] > 0) order_[n_tiles++] = {masks_[k], k};
     std::sort(order_, order_ + n_tiles,
               [](const Entry& a, const Entry& b) { return a.mask < b.mask; });
     for (int i = 0; i < n_tiles; ++i) {
@@ -201,7 +191,7 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
     glBindVertexArray(vao_);
     glEnableVertexAttribArray(0);
     glVertexAttribDivisor(0, 1);
-    if (!warm_[compose]) warm_up(view, target, compose);
+    if (!warm_) warm_up(view, target);
     rect_buffer_.upload(rects_, static_cast<std::size_t>(n_tiles) * sizeof rects_[0]);
     int current = -1;
     for (int first = 0; first < n_tiles;) {
@@ -210,8 +200,8 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
         lights.pack(order_[first].mask, packed_);
         int n = packed_.count;
         // Should a variant fail to build where the first ones did, the tiles go without.
-        if (!programs_[compose][n].id && !build(n, compose, error_)) n = 0;
-        const Program& p = programs_[compose][n];
+        if (!programs_[n].id && !build(n, error_)) n = 0;
+        const Program& p = programs_[n];
         if (p.id) {
             if (n != current) {
                 current = n;

@@ -2,8 +2,8 @@
 // Point and spot lights on opaque meshes, added per tile of the picture: each tile gets the
 // lights whose reach covers part of it (up to shaders::kMaxLights, the strongest), and its
 // pixels pay for those alone. A brake light thus costs a patch of road, not the road.
-// Composing, every tile of the picture is copied onto the bound framebuffer (the window)
-// with its lights added.
+// The lights are added onto whatever framebuffer is bound: the picture, or the window
+// once the picture has been copied there.
 #include <cstdint>
 #include <string>
 
@@ -23,20 +23,20 @@ class LightTiles {
 
     bool init(std::string& error);
     ~LightTiles();
-    void draw(const FrameView& view, const LightSet& lights, const GBuffer& target, bool compose);
+    void draw(const FrameView& view, const LightSet& lights, const GBuffer& target);
     int lit_tiles() const { return lit_tiles_; }
 
   private:
     struct Program {
         GLuint id = 0;
-        GLint picture = -1, surface = -1, texel = -1, far = -1, camera = -1, forward = -1,
+        GLint surface = -1, texel = -1, far = -1, camera = -1, forward = -1,
               right = -1, up = -1, light_pos = -1, light_dir = -1, light_color = -1;
     };
-    bool build(int lights, bool compose, std::string& error);
+    bool build(int lights, std::string& error);
     void bind(const Program& p, const FrameView& view, const GBuffer& target) const;
-    // Draws one tile with every program of the kind (dark, so the picture does not change):
-    // the rasteriser compiles them on the first frame instead of mid-run.
-    void warm_up(const FrameView& view, const GBuffer& target, bool compose);
+    // Draws one tile with every program (dark, so the picture does not change): the
+    // rasteriser compiles them on the first frame instead of mid-run.
+    void warm_up(const FrameView& view, const GBuffer& target);
     // Whether light i's sphere, or a spot light's cone, reaches into tile (x, y) at all.
     bool reaches_tile(const LightSet& lights, int i, int x, int y) const;
     // The part of the picture a light can reach, in tiles; false when none.
@@ -52,7 +52,7 @@ class LightTiles {
     };
     Plane columns_[kColumns + 1], rows_[kRows + 1];
 
-    Program programs_[2][shaders::kMaxLights + 1];  // [composing][lights]
+    Program programs_[shaders::kMaxLights + 1];  // by light count
     GLuint vao_ = 0;
     std::uint64_t masks_[kColumns * kRows] = {};
     int counts_[kColumns * kRows] = {};
@@ -66,7 +66,7 @@ class LightTiles {
     gl::StreamBuffer rect_buffer_{GL_ARRAY_BUFFER};
     LightSet::Packed packed_;
     LightSet::Packed dark_{};        // no light at all
-    bool warm_[2] = {false, false};  // [composing]
+    bool warm_ = false;
     std::string error_;
     int lit_tiles_ = 0;
 };

@@ -110,6 +110,12 @@ void MeshPass::add(const Mat4& m, const Color& tint, const Color& glow, bool unl
         if (!unlit) in.lights = lights.reaching(centre, radius);
         transparent_.push_back(in);
     } else {
+        // Opaque meshes go by their nearest possible point, so that the ground and large
+        // buildings beside the camera come before what they hide.
+        in.sort_key = std::max(in.sort_key - radius, 0.0f);
+        if (static_cast<std::size_t>(mesh) >= nearest_.size())
+            nearest_.resize(static_cast<std::size_t>(mesh) + 1, kFar);
+        nearest_[mesh] = std::min(nearest_[mesh], in.sort_key);
         opaque_.push_back(in);
     }
 }
@@ -119,6 +125,7 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
                        bool details) {
     opaque_.clear();
     transparent_.clear();
+    std::fill(nearest_.begin(), nearest_.end(), kFar);
     for (MeshRenderer* r : lists.meshes) {
         if (!camera.culling_mask.contains(r->game_object().layer())) continue;
         const int mesh = cache.mesh_for(*r);
@@ -169,9 +176,12 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
                 lights, true);
         }
     }
-    // Grouped by mesh, nearer first inside a group so that depth testing rejects more of
-    // what is hidden.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Instance& a, const Instance& b) {
+    // Grouped by mesh (one draw each), the groups by their nearest member and nearer first
+    // inside a group: a software rasteriser then skips the shading of most of what is
+    // hidden, as its depth test comes before the shader.
+    std::sort(opaque_.begin(), opaque_.end(), [this](const Instance& a, const Instance& b) {
+        const float na = nearest_[a.mesh], nb = nearest_[b.mesh];
+        if (na != nb) return na < nb;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.sort_key < b.sort_key;
     });
     std::sort(transparent_.begin(), transparent_.end(),

@@ -89,6 +89,9 @@ class MeshPass {
     // With the shadow map: the opaque meshes near its centre (which cast and receive its
     // shadows) and the others (drawn without it, which spares their pixels the lookups).
     std::vector<Instance> opaque_, transparent_, casters_, unshadowed_;
+    // By mesh, the nearest opaque instance this frame (kFar: none); grows with the meshes.
+    std::vector<float> nearest_;
+    static constexpr float kFar = 3.0e38f;
     gl::StreamBuffer caster_buffer_{GL_ARRAY_BUFFER};
     gl::StreamBuffer unshadowed_buffer_{GL_ARRAY_BUFFER};
     gl::StreamBuffer opaque_buffer_{GL_ARRAY_BUFFER};

@@ -142,8 +142,10 @@ void Renderer::draw_world() {
         const Color black{0, 0, 0, 1};
         p.target.clear(&black, true, true);  // nothing else would clear last frame away
     }
-    // At full scale the last camera's lights are added as its picture is copied onto the
-    // window; otherwise they go into the picture, which is then stretched onto the window.
+    // At full scale the last camera's picture is copied onto the window and its lights added
+    // there on the tiles they reach (copying every tile through a program that also adds the
+    // lights cost a software rasteriser more than the copy); otherwise they go into the
+    // picture, which is then stretched onto the window.
     const bool scaled = tw != width_ || th != height_;
     for (Camera* cam : p.lists.cameras)
         draw_camera(*cam, look, tw, th, cam == p.lists.cameras.back() && !scaled);
@@ -154,7 +156,8 @@ void Renderer::draw_world() {
     p.clock.mark(PassClock::upscale);
 }
 
-void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, bool compose) {
+void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th,
+                           bool onto_window) {
     Passes& p = *passes_;
     // Conversions to the viewport use the window's size, not the scaled target's.
     cam.pixel_width = width_;
@@ -209,13 +212,11 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, b
         stats_.flares += p.flares.drawn();
     }
     p.clock.mark(PassClock::sky_glass_trails);
-    if (compose) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width_, height_);
-    } else {
+    if (onto_window)
+        p.target.present(width_, height_, false);
+    else
         p.target.bind_lights();
-    }
-    p.tiles.draw(view, p.lights, p.target, compose);
+    p.tiles.draw(view, p.lights, p.target);
     p.clock.mark(PassClock::lights);
     ++stats_.cameras;
     stats_.draw_calls += p.mesh.draw_calls();

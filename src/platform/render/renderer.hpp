@@ -68,8 +68,10 @@ class Renderer : public EngineSystem {
   private:
     struct Passes;
     void draw_world();
-    // One camera's view into the offscreen picture; `compose`: and onto the window.
-    void draw_camera(Camera& camera, const SceneLook& look, int width, int height, bool compose);
+    // One camera's view into the offscreen picture; `onto_window`: the picture then copied
+    // onto the window (of the same size), and the lights added there.
+    void draw_camera(Camera& camera, const SceneLook& look, int width, int height,
+                     bool onto_window);
     void take_screenshot();
     // Whether this frame would draw what the window shows already.
     bool picture_unchanged();

@@ -176,8 +176,7 @@ void main() {
 )";
 
 // The point and spot lights of one tile of the picture, added onto it from the surfaces the
-// opaque meshes left; or (COMPOSE) the tile copied onto the window with its lights added,
-// which spares a copy of the whole picture.
+// opaque meshes left.
 const char* const tile_vs_body = R"(
 layout(location = 0) in vec4 a_rect;  // per instance, the tile in clip units: x0, y0, x1, y1
 void main() {
@@ -189,10 +188,6 @@ void main() {
 const char* const tile_fs_body = R"(
 precision highp float;
 precision highp int;
-#ifdef COMPOSE
-uniform sampler2D u_picture;  // copied onto the window with the lights added
-#endif
-#if LIGHTS > 0
 uniform highp usampler2D u_surface;
 uniform vec2 u_texel;    // 1 / the picture's size
 uniform float u_far;
@@ -201,14 +196,8 @@ uniform vec3 u_forward;  // the camera's axes, right and up scaled to the view's
 uniform vec3 u_right;
 uniform vec3 u_up;
 @point_lights
-#endif
 out vec4 o_color;
 void main() {
-    vec3 c = vec3(0.0);
-#ifdef COMPOSE
-    c = texelFetch(u_picture, ivec2(gl_FragCoord.xy), 0).rgb;
-#endif
-#if LIGHTS > 0
     uvec2 s = texelFetch(u_surface, ivec2(gl_FragCoord.xy), 0).xy;
     vec2 ndc = gl_FragCoord.xy * u_texel * 2.0 - 1.0;
     float depth = float(s.x >> 8) * (u_far / 16777215.0);
@@ -220,9 +209,7 @@ void main() {
     float t = max(-n.z, 0.0);
     n.xy += vec2(n.x >= 0.0 ? -t : t, n.y >= 0.0 ? -t : t);
     n = normalize(n);
-    c += albedo * point_lights(world, n);
-#endif
-    o_color = vec4(c, 1.0);
+    o_color = vec4(albedo * point_lights(world, n), 1.0);
 }
 )";
 
@@ -252,10 +239,8 @@ std::string mesh_fs(int lights, bool shadow) {
 std::string tile_vs(int lights) {
     return with_lights(lights, tile_vs_body);
 }
-std::string tile_fs(int lights, bool compose) {
-    std::string s = with_lights(lights, tile_fs_body);
-    if (compose) s.insert(s.find('\n') + 1, "#define COMPOSE 1\n");
-    return s;
+std::string tile_fs(int lights) {
+    return with_lights(lights, tile_fs_body);
 }
 
 // Bands across the view above the horizon, at the far plane, drawn where nothing else was;

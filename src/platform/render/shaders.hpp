@@ -38,10 +38,9 @@ inline constexpr int kGBuffer = -1;
 // `shadow`: the first sun is shadowed by the shadow map (u_shadow, u_shadow_map).
 std::string mesh_vs(int lights, bool shadow = false);
 std::string mesh_fs(int lights, bool shadow = false);
-// A tile of the picture lit by that many lights, added to the picture; or, composing, the
-// picture's tile with them added, for the window.
+// A tile of the picture lit by that many lights (1 or more), added onto what is bound.
 std::string tile_vs(int lights);
-std::string tile_fs(int lights, bool compose);
+std::string tile_fs(int lights);
 extern const char* const sky_vs;
 extern const char* const sky_fs;
 extern const char* const trail_vs;
