@@ -19,9 +19,9 @@
 
 #include "app/host.hpp"
 #include "highway/player_handler.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "support/alloc_counter.hpp"
-#include "vehicles/autopilot.hpp"
 
 namespace {
 

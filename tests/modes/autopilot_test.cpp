@@ -10,15 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "highway/player_handler.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "support/temp_dir.hpp"
 #include "support/test_world.hpp"
 #include "ui/drive_button.hpp"
-#include "vehicles/autopilot.hpp"
 #include "vehicles/car_controller.hpp"
-#include "vehicles/named_component.hpp"
 
 namespace vw {
 namespace {
@@ -35,19 +35,19 @@ struct Drive {
         w.step_seconds(seconds);
     }
     GameObject& vehicle() { return w.object("Sahin"); }
-    Component& run() { return *vehicle().get_component(*registry().find("PlayerHandler")); }
+    PlayerHandler& run() { return *vehicle().get_component<PlayerHandler>(); }
 };
 
 TEST(Autopilot, PassesTrafficAndKeepsTheSpeedUp) {
     Drive d(25);
     CarController& car = *d.vehicle().get_component<CarController>();
-    Component& run = d.run();
+    PlayerHandler& run = d.run();
     // Several parked cars stand in each lane within the first 600 m.
-    EXPECT_FALSE(*bool_field(run, "gameover"));
+    EXPECT_FALSE(run.gameover);
     EXPECT_GT(d.vehicle().transform().position().z, 450.0f);
     EXPECT_GT(car.speed, 50.0f);
-    EXPECT_GT(*int_field(run, "totalCoins"), 0);
-    EXPECT_GT(*int_field(run, "nearMisses"), 0);
+    EXPECT_GT(run.totalCoins, 0);
+    EXPECT_GT(run.nearMisses, 0);
     // The same input a player gives.
     EXPECT_FLOAT_EQ(d.w.input().get_axis("Vertical"), d.pilot->throttleAxis);
     EXPECT_FLOAT_EQ(d.w.input().get_axis("Horizontal"), d.pilot->steerAxis);
@@ -87,8 +87,8 @@ TEST(Autopilot, DrivesWithTheAxesAndLeavesTheOnScreenPedalsToThePlayer) {
 TEST(Autopilot, SameSeedDrivesTheSameRun) {
     Drive a(30), b(30);
     EXPECT_EQ(a.vehicle().transform().position(), b.vehicle().transform().position());
-    EXPECT_EQ(*float_field(a.run(), "totalEnergy"), *float_field(b.run(), "totalEnergy"));
-    EXPECT_EQ(*int_field(a.run(), "totalCoins"), *int_field(b.run(), "totalCoins"));
+    EXPECT_EQ(a.run().totalEnergy, b.run().totalEnergy);
+    EXPECT_EQ(a.run().totalCoins, b.run().totalCoins);
 }
 
 std::string read_text(const fs::path& p) {
