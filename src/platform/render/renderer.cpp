@@ -156,8 +156,7 @@ void Renderer::draw_world() {
     p.clock.mark(PassClock::upscale);
 }
 
-void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th,
-                           bool onto_window) {
+void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, bool onto_window) {
     Passes& p = *passes_;
     // Conversions to the viewport use the window's size, not the scaled target's.
     cam.pixel_width = width_;
