@@ -1,7 +1,8 @@
 # Every target does its own set-up: a fresh Debian 12 machine needs nothing else.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench fuzz soak deps release asan check-data format clean art data
+.PHONY: play test bench fuzz soak deps release asan check-data format format-check clang \
+	test-release ci clean art data
 
 deps:
 	scripts/install-deps
@@ -19,6 +20,25 @@ play: release
 
 test: asan
 	ctest --preset asan -j $(JOBS)
+
+# What .ci/run runs after `make test`, one target each so a developer runs what CI runs.
+# The sources as clang-format writes them.
+format-check: deps
+	git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run -Werror
+
+# Everything (game, tests, benchmarks, tools) built by clang with our warnings as errors.
+clang: deps
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang -j $(JOBS)
+
+# The tests of an optimised build, configured the way a packager does (no preset, the default
+# compiler), with our warnings as errors on top.
+test-release: deps
+	cmake -S . -B build/pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOLTWAY_WERROR=ON >/dev/null
+	cmake --build build/pkg -j $(JOBS)
+	ctest --test-dir build/pkg -j $(JOBS) --output-on-failure --no-tests=error
+
+ci: test format-check clang test-release
 
 # Every benchmark program, then one table of all their figures.
 bench: release

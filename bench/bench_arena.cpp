@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "alloc_counter.hpp"
 #include "app/host.hpp"
 #include "highway/player_handler.hpp"
 #include "modes/ai_car_controller.hpp"
@@ -22,6 +21,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/store/preferences.hpp"
+#include "support/alloc_counter.hpp"
 
 namespace {
 
@@ -61,7 +61,7 @@ bool keep_everybody_in(vw::Engine& e, vw::ArenaHandler& arena) {
 }
 
 void BM_ArenaFrame(benchmark::State& state) {
-    vw::bench::trace_from_environment();
+    vw::alloc::trace_from_environment();
     vw::HostOptions options;
     options.quiet = true;
     options.seed = 7;
@@ -86,22 +86,22 @@ void BM_ArenaFrame(benchmark::State& state) {
         // Weave, so the player's vehicle meets the cars rather than a wall.
         host.input().set_axis("Horizontal", (frame++ / 100) % 2 ? 0.6f : -0.6f);
         const bool repaired = keep_everybody_in(engine, arena);
-        vw::bench::reset_allocations();
-        vw::bench::set_counting(!repaired);
+        vw::alloc::reset();
+        vw::alloc::set_counting(!repaired);
         const auto t0 = std::chrono::steady_clock::now();
         host.step();
         const double us =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                 .count();
-        vw::bench::set_counting(false);
+        vw::alloc::set_counting(false);
         frame_us.push_back(us);
         total_us += us;
         std::snprintf(what, sizeof what, "steady frame %ld", frame);
-        vw::bench::end_frame(!repaired, what);
+        vw::alloc::end_frame(!repaired, what);
         if (!repaired) {
             ++steady;
-            allocations += vw::bench::allocations();
-            if (vw::bench::allocations()) ++allocating;
+            allocations += vw::alloc::allocations();
+            if (vw::alloc::allocations()) ++allocating;
         }
     }
     const vw::PhysicsWorld::StepTimes after = host.physics().step_times();

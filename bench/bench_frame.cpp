@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "alloc_counter.hpp"
 #include "app/host.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/scene_data.hpp"
 #include "platform/core/scene_loader.hpp"
+#include "support/alloc_counter.hpp"
 
 namespace vw {
 namespace {
@@ -129,21 +129,21 @@ void steady_frames_allocate_nothing(benchmark::State& state, World& world, Engin
     for (int i = 0; i < 200; ++i) world.step();  // every sequence has waited at least once
 
     // A zero means nothing unless the counter sees allocations at all.
-    bench::reset_allocations();
-    bench::set_counting(true);
+    alloc::reset();
+    alloc::set_counting(true);
     benchmark::DoNotOptimize(std::make_unique<std::string>(100, 'x'));
-    bench::set_counting(false);
-    if (bench::allocations() == 0) {
+    alloc::set_counting(false);
+    if (alloc::allocations() == 0) {
         state.SkipWithError("allocations are not being counted");
         return;
     }
     long long allocations = 0;
     for (auto _ : state) {
-        bench::reset_allocations();
-        bench::set_counting(true);
+        alloc::reset();
+        alloc::set_counting(true);
         for (int i = 0; i < 1000; ++i) world.step();
-        bench::set_counting(false);
-        allocations += bench::allocations();
+        alloc::set_counting(false);
+        allocations += alloc::allocations();
     }
     state.counters["allocations_per_1000_frames"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

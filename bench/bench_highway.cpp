@@ -17,11 +17,11 @@
 #include <iterator>
 #include <vector>
 
-#include "alloc_counter.hpp"
 #include "app/host.hpp"
 #include "highway/player_handler.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "vehicles/autopilot.hpp"
+#include "support/alloc_counter.hpp"
 
 namespace {
 
@@ -57,7 +57,7 @@ struct Census {
 void BM_HighwayFrameAutopilot(benchmark::State& state) {
     const char* scene = kScenes[state.range(0)];
     state.SetLabel(scene);
-    vw::bench::trace_from_environment();
+    vw::alloc::trace_from_environment();
     vw::HostOptions options;
     options.quiet = true;
     options.seed = 7;
@@ -90,14 +90,14 @@ void BM_HighwayFrameAutopilot(benchmark::State& state) {
         vehicle = before;
         const bool was_over = before && run_over(*before);
         const bool counted = before && frames_of_run >= kRunSettleFrames;
-        vw::bench::reset_allocations();
-        vw::bench::set_counting(counted);
+        vw::alloc::reset();
+        vw::alloc::set_counting(counted);
         const auto t0 = std::chrono::steady_clock::now();
         host.step();
         const double us =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                 .count();
-        vw::bench::set_counting(false);
+        vw::alloc::set_counting(false);
         frame_us.push_back(us);
         total_us += us;
         // The frame that leaves the scene (the restart) loads the next one: not counted.
@@ -106,9 +106,9 @@ void BM_HighwayFrameAutopilot(benchmark::State& state) {
         const bool ends = counts && (was_over || run_over(*before));
         std::snprintf(what, sizeof what, "frame %d of run %d, a%s frame", frames_of_run,
                       autopilot.runsFinished, ends ? "n end" : " steady");
-        vw::bench::end_frame(counts, what);
+        vw::alloc::end_frame(counts, what);
         if (!counts) continue;
-        (ends ? ending : steady).add(vw::bench::allocations());
+        (ends ? ending : steady).add(vw::alloc::allocations());
     }
     const vw::PhysicsWorld::StepTimes after = host.physics().step_times();
 

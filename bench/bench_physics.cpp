@@ -14,12 +14,12 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "alloc_counter.hpp"
 #include "app/host.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
+#include "support/alloc_counter.hpp"
 
 namespace {
 
@@ -153,8 +153,8 @@ void BM_WorldStepWithWheelsAndRays(benchmark::State& state) {
     Samples samples;
     samples.us.reserve(state.max_iterations);
     vw::RaycastHit hit;
-    vw::bench::reset_allocations();
-    vw::bench::set_counting(true);
+    vw::alloc::reset();
+    vw::alloc::set_counting(true);
     for (auto _ : state) {
         samples.us.push_back(time_us([&] {
             physics.physics_step(kDt);
@@ -166,9 +166,9 @@ void BM_WorldStepWithWheelsAndRays(benchmark::State& state) {
             }
         }));
     }
-    vw::bench::set_counting(false);
+    vw::alloc::set_counting(false);
     state.counters["allocs_per_step"] =
-        static_cast<double>(vw::bench::allocations()) / static_cast<double>(state.iterations());
+        static_cast<double>(vw::alloc::allocations()) / static_cast<double>(state.iterations());
     samples.report(state);
     if (g_bare_median_us > 0)
         state.counters["vs_bare"] = state.counters["median_us"] / g_bare_median_us;

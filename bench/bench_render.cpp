@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "app/host.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/render/display.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/ui/ui_system.hpp"
-#include "vehicles/autopilot.hpp"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "app/host.hpp"
 #include "app/record.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/core/field_json.hpp"
 #include "platform/core/json_text.hpp"
 #include "platform/core/reflect.hpp"
@@ -14,7 +15,6 @@
 #include "platform/input/input_event_json.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/ui_system.hpp"
-#include "vehicles/autopilot.hpp"
 
 namespace vw {
 

@@ -19,6 +19,7 @@
 #include "app/same_file.hpp"
 #include "app/soak.hpp"
 #include "app/wander.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/core/scene_loader.hpp"
 #include "platform/core/text.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -27,7 +28,6 @@
 #include "platform/render/renderer.hpp"
 #include "platform/services/services_config.hpp"
 #include "platform/ui/ui_system.hpp"
-#include "vehicles/autopilot.hpp"
 
 namespace vw {
 

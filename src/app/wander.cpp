@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "app/host.hpp"
+#include "highway/player_handler.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/input/input.hpp"
-#include "vehicles/autopilot.hpp"
-#include "vehicles/named_component.hpp"
 
 namespace vw {
 
@@ -18,10 +18,8 @@ constexpr float kLongestHold = 2.5f;
 
 bool Wander::run_over(Host& host) const {
     GameObject* v = host.engine().find_with_tag("Player");
-    const TypeInfo* type = registry().find("PlayerHandler");
-    Component* run = v && type ? v->get_component(*type) : nullptr;
-    const bool* over = run ? bool_field(*run, "gameover") : nullptr;
-    return !run || (over && *over);
+    const PlayerHandler* run = v ? v->get_component<PlayerHandler>() : nullptr;
+    return !run || run->gameover;
 }
 
 void Wander::pick(Host& host) {

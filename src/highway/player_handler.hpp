@@ -15,6 +15,7 @@
 #include "platform/core/handle.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/values.hpp"
+#include "ui/menu_targets.hpp"
 
 namespace vw {
 
@@ -28,7 +29,7 @@ enum class GameType : int;
 // Why a run ended, as the end of the run tells the player.
 VW_ENUM(EndReason, none, crashed, battery_empty, out_of_bounds);
 
-class PlayerHandler : public Component {
+class PlayerHandler : public Component, public PlayerRun {
   public:
     // Pick-ups are recognised by their tag, which is the name of one of these values.
     enum class collectableAttributes : int {
@@ -73,6 +74,11 @@ class PlayerHandler : public Component {
     static bool collectable_of(std::string_view tag, collectableAttributes& kind);
 
     void GiveCoinsToPlayer();
+    bool run_over() const override { return gameover; }
+    void credit_and_end() override {
+        GiveCoinsToPlayer();
+        gameover = true;
+    }
     void HighScore(std::string_view activeScene);
     Sequence GameOver(bool win);
     Sequence GameWin();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "highway/display_total.hpp"
+#include "highway/magic_box.hpp"
 #include "highway/number_text.hpp"
 #include "highway/player_handler.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -16,6 +18,7 @@
 #include "state/profile.hpp"
 #include "state/profile_keys.hpp"
 #include "ui/menu_handler_gameplay.hpp"
+#include "ui/soundtracks.hpp"
 
 namespace vw {
 
@@ -24,13 +27,13 @@ constexpr double kCreditDelay = 0.25;  // seconds from the end of a run to the c
 constexpr double kPanelDelay = 3;      // then to the end panel
 constexpr double kWinFreeze = 3.5;     // the vehicle stands while the win camera plays
 
-// The first component of a type known only by name (it may come with a later piece of the
-// game), on `root` or below it, on active objects only.
-Component* find_in_children(GameObject& root, const TypeInfo& type) {
+// The first component of type T on `root` or below it, on active objects only.
+template <class T>
+T* find_in_children(GameObject& root) {
     if (!root.active_in_hierarchy()) return nullptr;
-    if (Component* c = root.get_component(type)) return c;
+    if (T* c = root.get_component<T>()) return c;
     for (Transform* child : root.transform().children())
-        if (Component* c = find_in_children(child->game_object(), type)) return c;
+        if (T* c = find_in_children<T>(child->game_object())) return c;
     return nullptr;
 }
 
@@ -88,10 +91,9 @@ Sequence PlayerHandler::GameOver(bool win) {
     co_await wait(kPanelDelay);
     if (!win) end_panel(arena);
     // The scene falls silent, except its music.
-    const TypeInfo* playlist = registry().find("Soundtracks");
     for (const Ref<AudioSource>& ref : end_sources_) {
         AudioSource* source = ref.get();
-        if (!source || (playlist && source->game_object().get_component(*playlist))) continue;
+        if (!source || source->game_object().get_component<Soundtracks>()) continue;
         source->set_enabled(false);
     }
 }
@@ -105,10 +107,9 @@ void PlayerHandler::end_panel(bool arena) {
         ui->gameoverCanvas->set_active(true);
     }
     GameObject* panel = ui->gameoverCanvas.get();
-    const TypeInfo* display = registry().find("DisplayTotal");
-    if (!panel || !display) return;
-    if (Component* total = find_in_children(*panel, *display))
-        total->call("Display", OpArg::of(std::trunc(overSpeedCoins + totalCoins)));
+    if (!panel) return;
+    if (DisplayTotal* total = find_in_children<DisplayTotal>(*panel))
+        total->Display(static_cast<int>(std::trunc(overSpeedCoins + totalCoins)));
 }
 
 void PlayerHandler::StartGameWin() {
@@ -117,10 +118,9 @@ void PlayerHandler::StartGameWin() {
 
 Sequence PlayerHandler::GameWin() {
     Engine& e = engine();
-    const TypeInfo* magic_box = registry().find("MagicBox");
     GameObject* box = nullptr;
     for (Component* c : e.components())
-        if (c && magic_box && &c->type() == magic_box && c->game_object().active_in_hierarchy()) {
+        if (c && dynamic_cast<MagicBox*>(c) && c->game_object().active_in_hierarchy()) {
             box = &c->game_object();
             break;
         }

@@ -2,6 +2,7 @@
 // dead zones that end a run.
 #include <array>
 
+#include "highway/magic_box.hpp"
 #include "highway/player_handler.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/clip_cache.hpp"
@@ -99,10 +100,8 @@ void PlayerHandler::collect_prize_box(GameObject& box) {
     totalCoins += prize_for(luckyNumber);
     if (MenuHandlerGameplay* ui = MenuHandlerGameplay::Instance(e)) SoundEffects(ui->coinsSFX);
     // The box's own component shows the total on the win label.
-    const TypeInfo* magic_box = registry().find("MagicBox");
-    Component* shows = magic_box ? box.get_component(*magic_box) : nullptr;
-    if (shows)
-        shows->call("DisplayScore", OpArg::of(totalCoins));
+    if (MagicBox* shows = box.get_component<MagicBox>())
+        shows->DisplayScore(totalCoins);
     else
         e.log().error(cat(box.path(), ": the prize box has no MagicBox to show the total"));
     box.set_active(false);

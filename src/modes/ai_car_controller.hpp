@@ -13,6 +13,7 @@
 #include "platform/core/handle.hpp"
 #include "platform/core/values.hpp"
 #include "vehicles/drivetrain.hpp"  // WheelType
+#include "vehicles/vehicle_driver.hpp"
 
 namespace vw {
 
@@ -21,7 +22,7 @@ class NavMeshAgent;
 class Rigidbody;
 class WheelCollider;
 
-class AICarController : public Component {
+class AICarController : public Component, public VehicleDriver {
   public:
     Ref<Rigidbody> rigid;  // taken at start
     Ref<WheelCollider> FrontLeftWheelCollider;
@@ -77,6 +78,9 @@ class AICarController : public Component {
     // The steering the four obstacle rays ask for, from each ray's hit distance (negative:
     // no hit). +25° and +7° look to the right; a near hit there steers left.
     static float ray_steer(const float hits[4], float wide, float tight);
+
+    float motor_input() const override { return motorInput; }
+    bool can_control() const override { return canControl; }
 
     void start() override;
     void fixed_update() override;

@@ -14,8 +14,8 @@
 #include "platform/render/chase_camera.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/ui/text.hpp"
-#include "state/gui_controller.hpp"
 #include "state/profile_keys.hpp"
+#include "ui/gui_controller.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 
 namespace vw {

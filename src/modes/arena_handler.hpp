@@ -11,13 +11,14 @@
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/values.hpp"
+#include "ui/menu_targets.hpp"
 
 namespace vw {
 
 class AINameTag;
 class Camera;
 
-class ArenaHandler : public Component {
+class ArenaHandler : public Component, public IntroSkip {
   public:
     Ref<GameObject> playerCar;             // set by the spawner
     std::vector<Prefab> aiCar;             // one computer-driven car per template
@@ -41,7 +42,7 @@ class ArenaHandler : public Component {
     std::string otherTitlePackageId2;
 
     void SpawnAI();
-    void SkipIntro() { start_match(); }
+    void SkipIntro() override { start_match(); }
     void LevelProgress();
     void RateUs();
     void OtherTitle1();

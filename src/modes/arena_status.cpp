@@ -6,11 +6,11 @@
 
 #include "highway/player_handler.hpp"
 #include "modes/arena_handler.hpp"
+#include "modes/stuck_reset.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
-#include "vehicles/stuck_reset.hpp"
 
 namespace vw {
 

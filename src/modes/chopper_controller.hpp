@@ -13,6 +13,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/values.hpp"
+#include "vehicles/vehicle_driver.hpp"
 
 namespace vw {
 
@@ -36,7 +37,7 @@ float axis_torque(float input, float angle, float gain, float level_gain);
 float signed_angle(float degrees);
 }  // namespace chopper
 
-class ChopperController : public Component {
+class ChopperController : public Component, public VehicleDriver {
   public:
     Ref<Rigidbody> rigid;  // on the same object, taken at creation
     bool demoGUI = false;  // draw the debug readout
@@ -109,6 +110,12 @@ class ChopperController : public Component {
 
     void EnableController() { canControl = true; }
     void DisableController() { canControl = false; }
+    float motor_input() const override { return motorInput; }
+    bool can_control() const override { return canControl; }
+    void hide_readouts() override {
+        dashBoard = false;
+        demoGUI = false;
+    }
     AudioSource* CreateAudioSource(std::string_view audioName, float minDistance, float volume,
                                    const Asset& audioClip, bool loop, bool playNow,
                                    bool destroyAfterFinished);

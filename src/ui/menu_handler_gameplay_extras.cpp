@@ -2,20 +2,21 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/services/service_hub.hpp"
+#include "state/scene_mode.hpp"
 #include "ui/menu_handler_gameplay.hpp"
-#include "vehicles/scene_vehicle_spawner.hpp"
+#include "ui/menu_targets.hpp"
 
 namespace vw {
 
 void MenuHandlerGameplay::ResetCar() {
     Engine& e = engine();
-    SceneVehicleSpawner* spawner = SceneVehicleSpawner::Instance(e);
+    const SceneMode* scene = scene_mode(e);
     GameObject* vehicle = e.find_with_tag("Player");
-    if (!spawner || !vehicle) return;
+    if (!scene || !vehicle) return;
     // Position and heading only: the vehicle keeps its speed, as a quick way back onto the
     // road should.
-    vehicle->transform().set_position_and_rotation(spawner->transform().position(),
-                                                   spawner->transform().rotation());
+    const Transform& start = scene->start_point();
+    vehicle->transform().set_position_and_rotation(start.position(), start.rotation());
 }
 
 void MenuHandlerGameplay::ShowLeaderBoardUI() {
@@ -29,14 +30,13 @@ void MenuHandlerGameplay::ShowLeaderBoardUI() {
 void MenuHandlerGameplay::ArenaSkipIntro() {
     Engine& e = engine();
     GameObject* handler = e.find("Arena Handler");
-    const TypeInfo* arena = registry().find("ArenaHandler");
-    Component* c = handler && arena ? handler->get_component(*arena) : nullptr;
+    IntroSkip* c = handler ? handler->get_component<IntroSkip>() : nullptr;
     if (!c) {
         e.log().error(
             "MenuHandlerGameplay.ArenaSkipIntro: no \"Arena Handler\" with an ArenaHandler");
         return;
     }
-    c->call("SkipIntro");
+    c->SkipIntro();
 }
 
 }  // namespace vw

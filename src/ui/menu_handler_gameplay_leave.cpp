@@ -2,12 +2,12 @@
 // cover, with the run's coins credited first.
 #include <string>
 
-#include "highway/player_handler.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/ui/text.hpp"
-#include "state/scene_flow.hpp"
 #include "ui/menu_handler_gameplay.hpp"
+#include "ui/menu_targets.hpp"
+#include "ui/scene_flow.hpp"
 
 namespace vw {
 
@@ -22,7 +22,7 @@ void show_interstitial(Engine& e) {
 bool MenuHandlerGameplay::credit_run() {
     Engine& e = engine();
     GameObject* player = e.find_with_tag("Player");
-    PlayerHandler* run = player ? player->get_component<PlayerHandler>() : nullptr;
+    PlayerRun* run = player ? player->get_component<PlayerRun>() : nullptr;
     if (!run) {
         e.log().info("MenuHandlerGameplay: no player's vehicle with a run; nothing to leave");
         return false;
@@ -30,11 +30,10 @@ bool MenuHandlerGameplay::credit_run() {
     // A run that has ended has been credited by its own game-over sequence (or is about to
     // be, a quarter second after the end, well within the cover's two seconds); crediting
     // it again here would pay the same coins twice.
-    if (run->gameover) return true;
-    run->GiveCoinsToPlayer();
+    if (run->run_over()) return true;
     // The run goes on behind the cover for two seconds: ended here, a crash in that time
     // neither scores nor pays the run a second time.
-    run->gameover = true;
+    run->credit_and_end();
     return true;
 }
 

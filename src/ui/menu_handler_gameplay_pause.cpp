@@ -1,7 +1,6 @@
 // Pause and resume, the options panel and the sound switch of the in-game menu.
 #include <vector>
 
-#include "highway/player_handler.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
@@ -13,15 +12,15 @@
 #include "state/profile_keys.hpp"
 #include "ui/back_key.hpp"
 #include "ui/menu_handler_gameplay.hpp"
+#include "ui/menu_targets.hpp"
+#include "ui/soundtracks.hpp"
 
 namespace vw {
 
 namespace {
-// The music playlist keeps playing through a pause; it comes with the settings, so it is
-// known here by name only.
+// The music playlist keeps playing through a pause.
 bool is_music(const AudioSource& source) {
-    const TypeInfo* playlist = registry().find("Soundtracks");
-    return playlist && source.game_object().get_component(*playlist);
+    return source.game_object().get_component<Soundtracks>() != nullptr;
 }
 }  // namespace
 
@@ -64,8 +63,8 @@ void MenuHandlerGameplay::OptionsMenu() {
 
 bool MenuHandlerGameplay::run_in_play() {
     GameObject* player = engine().find_with_tag("Player");
-    const PlayerHandler* run = player ? player->get_component<PlayerHandler>() : nullptr;
-    return run && !run->gameover && optionsMenu;
+    const PlayerRun* run = player ? player->get_component<PlayerRun>() : nullptr;
+    return run && !run->run_over() && optionsMenu;
 }
 
 void MenuHandlerGameplay::update() {

@@ -6,7 +6,7 @@
 #include "platform/store/preferences.hpp"
 #include "state/profile_keys.hpp"
 #include "ui/menu_handler_main_menu.hpp"
-#include "vehicles/showroom.hpp"
+#include "ui/menu_targets.hpp"
 
 namespace vw {
 
@@ -129,7 +129,7 @@ void MenuHandlerMainMenu::ShowroomMenu() {
     showroomMenuOn = true;
     // It opens on the vehicle the player would start in this mode, not on the last one
     // looked at.
-    if (Showroom* turntable = Showroom::Instance(engine()))
+    if (ShowroomPreview* turntable = engine().find_object_of_type<ShowroomPreview>())
         turntable->ShowChoice();
     else
         engine().log().info("MenuHandlerMainMenu: no showroom in this scene to show a vehicle on");

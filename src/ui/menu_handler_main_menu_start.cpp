@@ -7,8 +7,8 @@
 #include "platform/services/service_hub.hpp"
 #include "platform/store/preferences.hpp"
 #include "state/profile_keys.hpp"
-#include "state/scene_flow.hpp"
 #include "ui/menu_handler_main_menu.hpp"
+#include "ui/scene_flow.hpp"
 
 namespace vw {
 

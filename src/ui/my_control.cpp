@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/singleton.hpp"
-#include "vehicles/scene_vehicle_spawner.hpp"
+#include "state/scene_mode.hpp"
 
 namespace vw {
 
@@ -22,8 +22,8 @@ void MyControl::start() {
 }
 
 void MyControl::LeftRightSwitchingKeyBoard(float axis) {
-    SceneVehicleSpawner* spawner = SceneVehicleSpawner::Instance(engine());
-    if (!spawner || spawner->_gameType != GameType::highwayMode) return;
+    const SceneMode* scene = scene_mode(engine());
+    if (!scene || scene->game_type() != GameType::highwayMode) return;
     const float step = MoveSpeed * engine().time().delta_time();
     const float x = transform().position().x;
     float side = 0;

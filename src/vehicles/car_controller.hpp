@@ -23,6 +23,7 @@
 #include "ui/drive_button.hpp"
 #include "vehicles/car_sounds.hpp"
 #include "vehicles/drivetrain.hpp"
+#include "vehicles/vehicle_driver.hpp"
 
 namespace vw {
 
@@ -30,7 +31,7 @@ class WheelVisual;
 
 class AudioSource;
 
-class CarController : public Component {
+class CarController : public Component, public VehicleDriver {
   public:
     Ref<Rigidbody> rigid;  // taken at start
 
@@ -130,6 +131,8 @@ class CarController : public Component {
     // ---- messages
     void EnableController() { canControl = true; }
     void DisableController() { canControl = false; }
+    float motor_input() const override { return motorInput; }
+    bool can_control() const override { return canControl; }
     void EnableLowBattery() { lowBattery = true; }
     void DisableLowBattery() { lowBattery = false; }
     void EnableNightMode() { nightMode = true; }

@@ -4,30 +4,24 @@
 #include <algorithm>
 
 #include "platform/core/engine.hpp"
-#include "platform/core/reflect.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/physics/wheel_collider.hpp"
+#include "state/scene_mode.hpp"
 #include "vehicles/car_controller.hpp"
 
 namespace vw {
 
 namespace {
-constexpr int kHighwayGame = 1;    // the spawner's GameType for highway runs
 constexpr float kLanePush = 500;   // axis to sideways acceleration, before the clamp
 constexpr float kFarOffRoad = 10;  // beyond this on the right the car is left alone
 constexpr float kSideReturn = 10;  // how hard a car past a side limit is pulled back
 }  // namespace
 
 bool CarController::highway_scene() const {
-    // The spawner is looked up by its registered name, so a vehicle works in scenes (and
-    // tests) that have none.
-    for (Component* c : engine().components()) {
-        if (!c || c->type_name() != "SceneVehicleSpawner") continue;
-        const FieldInfo* f = c->type().field("_gameType");
-        if (!f || f->type->kind != Kind::Enum) return false;
-        return *static_cast<const int*>(field_address(*c, *f)) == kHighwayGame;
-    }
-    return false;
+    // A vehicle works in scenes (and tests) that have no spawner: those are no highway. A
+    // spawner switched off still says what the scene is.
+    const SceneMode* scene = engine().find_object_of_type<SceneMode>(true);
+    return scene && scene->game_type() == GameType::highwayMode;
 }
 
 void CarController::lane_change(float axis) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/render/trail_renderer.hpp"
+#include "vehicles/vehicle_driver.hpp"
 
 namespace vw {
 
@@ -15,35 +15,16 @@ VW_COMPONENT(ExhaustGasses) {
     t.field("fullWidth", &ExhaustGasses::fullWidth).unit("m").range(0, 10);
 }
 
-namespace {
-
-// The helicopter's controller comes first; any other that keeps a float motorInput will do.
-Component* motor_of(GameObject& object, const FieldInfo*& field) {
-    std::vector<Component*> all;
-    object.get_components(all);
-    Component* found = nullptr;
-    for (Component* c : all) {
-        const FieldInfo* f = c->type().field("motorInput");
-        if (!f || f->type->kind != Kind::Float || c->type().name == "ExhaustGasses") continue;
-        if (!found || c->type().name == "ChopperController") {
-            found = c;
-            field = f;
-        }
-    }
-    return found;
-}
-
-}  // namespace
-
 void ExhaustGasses::start() {
-    chopperScript = Ref<Component>(motor_of(game_object(), motor_field_));
+    driver_ = game_object().get_component<VehicleDriver>();
+    chopperScript = Ref<Component>(dynamic_cast<Component*>(driver_));
     if (TrailRenderer* trail = gasses.get()) gas_color_ = trail->start_color;
 }
 
 void ExhaustGasses::update() {
     Component* motor = chopperScript.get();
-    if (!motor || !motor_field_) return;
-    motorInput = *static_cast<const float*>(field_address(*motor, *motor_field_));
+    if (!motor || !driver_) return;
+    motorInput = driver_->motor_input();
     if (TrailRenderer* trail = gasses.get()) {
         const float load = std::clamp(std::fabs(motorInput), 0.0f, 1.0f);
         trail->start_width = idleWidth + (fullWidth - idleWidth) * load;

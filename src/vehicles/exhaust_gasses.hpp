@@ -1,7 +1,7 @@
 #pragma once
-// Mirrors the motor input of the vehicle it sits on, for its exhaust: the helicopter's
-// ChopperController when the object has one, else whatever controller of the object drives
-// (a car's), and makes the exhaust trail thicker and denser the harder the motor works.
+// Mirrors the motor input of the vehicle it sits on, for its exhaust: whatever controller of
+// the object drives it (a helicopter's, a car's), and makes the exhaust trail thicker and denser
+// the harder the motor works.
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/reflect.hpp"
@@ -9,7 +9,7 @@
 namespace vw {
 
 class TrailRenderer;
-struct FieldInfo;
+class VehicleDriver;
 
 class ExhaustGasses : public Component {
   public:
@@ -25,7 +25,7 @@ class ExhaustGasses : public Component {
     void update() override;
 
   private:
-    const FieldInfo* motor_field_ = nullptr;
+    VehicleDriver* driver_ = nullptr;  // chopperScript's, while it lives
     Color gas_color_{};
 };
 

@@ -9,8 +9,8 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/store/preferences.hpp"
 #include "state/profile_keys.hpp"
-#include "vehicles/named_component.hpp"
 #include "vehicles/showroom_handler.hpp"
+#include "vehicles/vehicle_driver.hpp"
 #include "vehicles/vehicle_list.hpp"
 #include "vehicles/vehicle_rules.hpp"
 
@@ -47,7 +47,7 @@ void hold_still(GameObject& vehicle) {
     vehicle.get_components_in_children<Rigidbody>(bodies, true);
     for (Rigidbody* b : bodies) b->is_kinematic = true;
     for (auto& c : vehicle.components())
-        for (const char* readout : {"dashBoard", "demoGUI"}) set_bool_field(*c, readout, false);
+        if (auto* driver = dynamic_cast<VehicleDriver*>(c.get())) driver->hide_readouts();
 }
 }  // namespace
 

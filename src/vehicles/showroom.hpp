@@ -12,10 +12,11 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/values.hpp"
+#include "ui/menu_targets.hpp"
 
 namespace vw {
 
-class Showroom : public Component {
+class Showroom : public Component, public ShowroomPreview {
   public:
     // Seconds that must pass between two changes of vehicle.
     static constexpr float kCoolDown = 0.5f;
@@ -43,7 +44,7 @@ class Showroom : public Component {
     // Shows the vehicle the player would start in the chosen mode: the stored choice when
     // it is owned and allowed, else the first owned one the mode allows, else the first one
     // the mode allows (the one to buy). Called when the garage opens.
-    void ShowChoice();
+    void ShowChoice() override;
 
     // Sets the four mode flags for the scene name the player chose.
     void set_mode_flags(std::string_view scene_name);

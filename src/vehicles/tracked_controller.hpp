@@ -14,10 +14,11 @@
 #include "platform/physics/wheel_collider.hpp"
 #include "ui/drive_button.hpp"
 #include "vehicles/car_sounds.hpp"
+#include "vehicles/vehicle_driver.hpp"
 
 namespace vw {
 
-class TrackedController : public Component {
+class TrackedController : public Component, public VehicleDriver {
   public:
     Ref<Rigidbody> rigid;  // taken at start
     std::vector<Ref<WheelCollider>> leftTrackWheels;
@@ -58,6 +59,8 @@ class TrackedController : public Component {
 
     void EnableController() { canControl = true; }
     void DisableController() { canControl = false; }
+    float motor_input() const override { return motorInput; }
+    bool can_control() const override { return canControl; }
     void EnableAccelerometer() { useAccelerometerForSteer = true; }
     void DisableAccelerometer() { useAccelerometerForSteer = false; }
     void EnableLowBattery() { lowBattery = true; }

@@ -12,6 +12,7 @@
 
 #include "app/runner.hpp"
 #include "platform/core/text.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vw {
 namespace {
@@ -26,9 +27,8 @@ std::string read_text(const fs::path& p) {
 }
 
 struct Scratch {
-    fs::path path = fs::temp_directory_path() / cat("vw-install-", ::getpid());
-    Scratch() { fs::create_directories(path); }
-    ~Scratch() { fs::remove_all(path); }
+    const test::TempDir tmp{"vw-install"};
+    const fs::path path = tmp.path();
 };
 
 TEST(Install, DataIsFoundBesideTheBinaryOrUnderItsPrefix) {

@@ -10,10 +10,10 @@
 
 #include "app/ground_watch.hpp"
 #include "app/wander.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/store/preferences.hpp"
 #include "support/test_world.hpp"
-#include "vehicles/autopilot.hpp"
 
 namespace vw {
 namespace {

@@ -3,7 +3,6 @@
 #include "app/monkey.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_world.hpp"
 
 namespace vw {
@@ -91,9 +91,8 @@ std::string read_text(const fs::path& p) {
 TEST(Monkey, SeededRunVisitsEverySceneCleanlyAndRepeatsItself) {
     const char* bin = std::getenv("VOLTWAY_BIN");
     ASSERT_NE(bin, nullptr);
-    const fs::path dir = fs::temp_directory_path() / cat("vw-monkey-test-", ::getpid());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test::TempDir tmp("vw-monkey-test");
+    const fs::path dir = tmp.path();
     json summaries[2], dumps[2];
     for (int i = 0; i < 2; ++i) {
         fs::create_directories(dir / cat("run", i));
@@ -132,7 +131,6 @@ TEST(Monkey, SeededRunVisitsEverySceneCleanlyAndRepeatsItself) {
     EXPECT_EQ(dumps[0]["errors"], 0);
     EXPECT_EQ(summaries[0], summaries[1]);
     EXPECT_TRUE(dumps[0] == dumps[1]) << "the same seed played differently";
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,12 +2,9 @@
 // same calls on the same frames; and a recorded run replays to the same dump.
 #include "app/record.hpp"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,28 +13,15 @@
 
 #include "app/input_script.hpp"
 #include "platform/core/text.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_world.hpp"
 
 namespace vw {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
+using test::TempDir;
 using test::TestWorld;
-
-struct TempDir {
-    fs::path path =
-        fs::temp_directory_path() /
-        // The process in the name: two test runs on one machine must not share a folder.
-        cat("vw-record-", getpid(), "-",
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempDir() {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string at(const std::string& name) const { return (path / name).string(); }
-};
 
 std::string read_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -90,7 +74,7 @@ TEST(Record, EveryFeedingCallReplaysAsTheSameCallOnTheSameFrame) {
     {
         TestWorld w;
         ASSERT_TRUE(w.load(R"({"objects": []})"));
-        SessionRecorder rec(w.host(), dir.at("a.json"));
+        SessionRecorder rec(w.host(), dir.file("a.json"));
         std::string err;
         ASSERT_TRUE(rec.open(err)) << err;
         for (int f = 1; f <= 10; ++f) {
@@ -99,7 +83,7 @@ TEST(Record, EveryFeedingCallReplaysAsTheSameCallOnTheSameFrame) {
             rec.frame_ran(Host::kHeadlessFrameUs);
         }
         ASSERT_TRUE(rec.finish(err)) << err;
-        first = json::parse(read_text(dir.at("a.json")));
+        first = json::parse(read_text(dir.file("a.json")));
     }
     // Calls made inside another (the mouse moving pointer 0) are not recorded twice; the
     // last line closes the session.
@@ -109,8 +93,8 @@ TEST(Record, EveryFeedingCallReplaysAsTheSameCallOnTheSameFrame) {
     ASSERT_TRUE(w.load(R"({"objects": []})"));
     InputScript script;
     std::string err;
-    ASSERT_TRUE(script.load(dir.at("a.json"), err)) << err;
-    SessionRecorder rec(w.host(), dir.at("b.json"));
+    ASSERT_TRUE(script.load(dir.file("a.json"), err)) << err;
+    SessionRecorder rec(w.host(), dir.file("b.json"));
     ASSERT_TRUE(rec.open(err)) << err;
     for (int f = 1; f <= 10; ++f) {
         ASSERT_TRUE(script.feed(w.host()));
@@ -118,14 +102,14 @@ TEST(Record, EveryFeedingCallReplaysAsTheSameCallOnTheSameFrame) {
         rec.frame_ran(Host::kHeadlessFrameUs);
     }
     ASSERT_TRUE(rec.finish(err)) << err;
-    EXPECT_EQ(json::parse(read_text(dir.at("b.json"))), first);
+    EXPECT_EQ(json::parse(read_text(dir.file("b.json"))), first);
 }
 
 TEST(Record, WindowFrameTimesAreKeptForTheReplay) {
     TestWorld w;
     ASSERT_TRUE(w.load(R"({"objects": []})"));
     TempDir dir;
-    SessionRecorder rec(w.host(), dir.at("t.json"));
+    SessionRecorder rec(w.host(), dir.file("t.json"));
     std::string err;
     ASSERT_TRUE(rec.open(err)) << err;
     const std::int64_t times[] = {20'000, 31'250, 16'000};
@@ -134,10 +118,10 @@ TEST(Record, WindowFrameTimesAreKeptForTheReplay) {
         rec.frame_ran(us);
     }
     // What a crash leaves: the lines of the frames that ended, and half of one more.
-    const std::string cut = read_text(dir.at("t.json")) + "  {\"frame\": 4, \"ax";
+    const std::string cut = read_text(dir.file("t.json")) + "  {\"frame\": 4, \"ax";
     ASSERT_TRUE(rec.finish(err)) << err;
     InputScript script;
-    ASSERT_TRUE(script.load(dir.at("t.json"), err)) << err;
+    ASSERT_TRUE(script.load(dir.file("t.json"), err)) << err;
     EXPECT_TRUE(script.has_frame_times());
     for (int f = 1; f <= 3; ++f) EXPECT_EQ(script.frame_us(f, 20'000), times[f - 1]) << f;
     EXPECT_FALSE(script.cut_short());
@@ -147,7 +131,7 @@ TEST(Record, WindowFrameTimesAreKeptForTheReplay) {
     EXPECT_TRUE(crashed.cut_short());
     for (int f = 1; f <= 3; ++f) EXPECT_EQ(crashed.frame_us(f, 20'000), times[f - 1]) << f;
 
-    SessionRecorder nowhere(w.host(), dir.at("no-such-dir/t.json"));
+    SessionRecorder nowhere(w.host(), dir.file("no-such-dir/t.json"));
     EXPECT_FALSE(nowhere.open(err));
     EXPECT_NE(err.find("no-such-dir/t.json"), std::string::npos) << err;
 }
@@ -184,7 +168,7 @@ TEST(Record, RecordedRunReplaysToTheSameDump) {
     ASSERT_NE(bin, nullptr);
     TempDir dir;
     {
-        std::ofstream(dir.at("play.json")) << R"([
+        std::ofstream(dir.file("play.json")) << R"([
             {"t": 0.2, "click": "InGameUI/Canvas/Gameplay/Controls/Gas"},
             {"t": 0.5, "key": "W", "down": true},
             {"frame": 40, "pointer": 1, "at": [100, 600], "down": true},
@@ -194,16 +178,18 @@ TEST(Record, RecordedRunReplaysToTheSameDump) {
         ])";
     }
     auto game = [&](const std::string& name, const std::string& input, bool record) {
-        std::string cmd =
-            cat(bin, " --headless --scene TestHighway --seed 9 --frames 150", " --profile ",
-                dir.at(name + ".db"), " --input ", input, " --dump ", dir.at(name + ".dump.json"));
-        if (record) cmd += cat(" --record ", dir.at("rec.json"));
-        return std::system(cat(cmd, " 2>", dir.at(name + ".err")).c_str());
+        std::string cmd = cat(bin, " --headless --scene TestHighway --seed 9 --frames 150",
+                              " --profile ", dir.file(name + ".db"), " --input ", input, " --dump ",
+                              dir.file(name + ".dump.json"));
+        if (record) cmd += cat(" --record ", dir.file("rec.json"));
+        return std::system(cat(cmd, " 2>", dir.file(name + ".err")).c_str());
     };
-    ASSERT_EQ(game("recorded", dir.at("play.json"), true), 0) << read_text(dir.at("recorded.err"));
-    ASSERT_EQ(game("replayed", dir.at("rec.json"), false), 0) << read_text(dir.at("replayed.err"));
-    json a = json::parse(read_text(dir.at("recorded.dump.json")));
-    json b = json::parse(read_text(dir.at("replayed.dump.json")));
+    ASSERT_EQ(game("recorded", dir.file("play.json"), true), 0)
+        << read_text(dir.file("recorded.err"));
+    ASSERT_EQ(game("replayed", dir.file("rec.json"), false), 0)
+        << read_text(dir.file("replayed.err"));
+    json a = json::parse(read_text(dir.file("recorded.dump.json")));
+    json b = json::parse(read_text(dir.file("replayed.dump.json")));
     EXPECT_EQ(a["errors"], 0);
     EXPECT_EQ(a["frame"], 150);
     EXPECT_TRUE(a == b) << "the replay ended elsewhere";
@@ -218,18 +204,18 @@ TEST(Record, WindowSessionReplaysHeadlessToTheSameDump) {
     const std::string common = cat(bin, " --scene TestHighway --seed 4 --frames 120");
     const std::string window =
         cat("SDL_VIDEODRIVER=offscreen ", common, " --autopilot --size 320x180 --profile ",
-            dir.at("w.db"), " --record ", dir.at("rec.json"), " --dump ", dir.at("w.json"));
-    ASSERT_EQ(std::system(cat(window, " 2>", dir.at("w.err")).c_str()), 0)
-        << read_text(dir.at("w.err"));
-    const std::string replay = cat(common, " --headless --profile ", dir.at("h.db"), " --input ",
-                                   dir.at("rec.json"), " --dump ", dir.at("h.json"));
-    ASSERT_EQ(std::system(cat(replay, " 2>", dir.at("h.err")).c_str()), 0)
-        << read_text(dir.at("h.err"));
-    const std::string rec = read_text(dir.at("rec.json"));
+            dir.file("w.db"), " --record ", dir.file("rec.json"), " --dump ", dir.file("w.json"));
+    ASSERT_EQ(std::system(cat(window, " 2>", dir.file("w.err")).c_str()), 0)
+        << read_text(dir.file("w.err"));
+    const std::string replay = cat(common, " --headless --profile ", dir.file("h.db"), " --input ",
+                                   dir.file("rec.json"), " --dump ", dir.file("h.json"));
+    ASSERT_EQ(std::system(cat(replay, " 2>", dir.file("h.err")).c_str()), 0)
+        << read_text(dir.file("h.err"));
+    const std::string rec = read_text(dir.file("rec.json"));
     EXPECT_NE(rec.find("\"frame_us\""), std::string::npos);
     EXPECT_NE(rec.find("\"screen\":[320,180]"), std::string::npos);
-    json w = json::parse(read_text(dir.at("w.json")));
-    json h = json::parse(read_text(dir.at("h.json")));
+    json w = json::parse(read_text(dir.file("w.json")));
+    json h = json::parse(read_text(dir.file("h.json")));
     EXPECT_EQ(w["frame"], 120);
     EXPECT_TRUE(w == h) << "the headless replay ended elsewhere";
 }

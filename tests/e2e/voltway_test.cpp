@@ -19,6 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/temp_dir.hpp"
+
 extern char** environ;
 
 namespace {
@@ -57,13 +59,6 @@ class Voltway : public ::testing::Test {
         const char* bin = std::getenv("VOLTWAY_BIN");
         ASSERT_TRUE(bin && *bin) << "set VOLTWAY_BIN to the voltway program (ctest does)";
         bin_ = fs::absolute(bin).string();  // runs start in their own folder
-        const char* tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/voltway-e2e-XXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl.data()));
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
     }
 
     fs::path at(const std::string& name) const { return dir_ / name; }
@@ -144,7 +139,8 @@ class Voltway : public ::testing::Test {
     }
 
     std::string bin_;
-    fs::path dir_;
+    const vw::test::TempDir tmp_{"vw-e2e"};
+    const fs::path dir_ = tmp_.path();
     int runs_ = 0;
 };
 

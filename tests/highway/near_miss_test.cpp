@@ -2,9 +2,9 @@
 // player's car, which stands at the origin facing +z while its controller reports a speed.
 #include <initializer_list>
 
-#include "alloc_count.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "run_fixture.hpp"
+#include "support/alloc_counter.hpp"
 
 namespace vw::test {
 namespace {
@@ -136,13 +136,12 @@ TEST(NearMiss, ARunAtSpeedWithTrafficAlongsideAllocatesNothingPerFrame) {
     NearMissWorld::place(left, kLeft, 0, z);
     NearMissWorld::place(right, kRight, 0, z);
     w.handler().CheckNearMiss();  // the first sighting may grow the names' storage
-    const long before = allocations();
-    ASSERT_GT(before, 0) << "operator new is not counted in this program";
+    alloc::Counting counting;
     for (int i = 0; i < 50; ++i) {
         w.handler().update();  // the run's own frame: energy, points, streak, probes
         w.handler().CheckNearMiss();
     }
-    EXPECT_EQ(allocations() - before, 0);
+    EXPECT_EQ(counting.allocations(), 0);
     EXPECT_GT(w.handler().overSpeedCoins, 0.0f);
     EXPECT_EQ(w.handler().currentTrafficCarNameLeft,
               "A long name that does not fit in a short string");

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "alloc_count.hpp"
 #include "highway/coins_pooling.hpp"
 #include "highway/road_pooling.hpp"
 #include "highway/traffic_pooling.hpp"
 #include "platform/physics/box_collider.hpp"
+#include "support/alloc_counter.hpp"
 #include "support/test_world.hpp"
 
 namespace vw::test {
@@ -147,12 +147,12 @@ TEST(CoinPool, WithNoTemplatesThePoolDoesNothing) {
 TEST(Pools, TheirFramePassesAllocateNothing) {
     PoolsWorld w;
     w.player_at(10000);  // every segment and pick-up is due
-    const long before = allocations();
+    alloc::Counting counting;
     for (int i = 0; i < 3; ++i) {
         w.road->AnimateObjects();
         w.coins->AnimateObjects();
     }
-    EXPECT_EQ(allocations(), before);
+    EXPECT_EQ(counting.allocations(), 0);
 }
 
 TEST(HighwayMaps, TheSpawnerHandsEveryMapsPoolsThePlayerAndTheyStayPutUntilPassed) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "highway/player_handler.hpp"
+#include "modes/scene_vehicle_spawner.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -20,7 +21,6 @@
 #include "platform/physics/rigidbody.hpp"
 #include "support/test_world.hpp"
 #include "vehicles/car_controller.hpp"
-#include "vehicles/scene_vehicle_spawner.hpp"
 
 namespace vw::test {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "highway/traffic_pooling.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/model_renderer.hpp"
 #include "state/profile_keys.hpp"
 #include "support/test_world.hpp"
-#include "vehicles/autopilot.hpp"
 
 namespace vw::test {
 namespace {

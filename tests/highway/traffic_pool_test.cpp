@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "alloc_count.hpp"
 #include "highway/traffic_car_controller.hpp"
 #include "highway/traffic_pooling.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/render/light.hpp"
 #include "platform/render/trail_renderer.hpp"
+#include "support/alloc_counter.hpp"
 #include "support/test_world.hpp"
 
 namespace vw::test {
@@ -225,10 +225,10 @@ TEST(TrafficPool, TheRecyclingPassAllocatesNothing) {
     PoolWorld w(pool_scene("LLL", 12));
     for (std::size_t i = 0; i < 12; ++i)
         w.car(i).transform().set_position({0, 0.67f, kPlayerZ - 30});  // all due
-    const long before = allocations();
+    alloc::Counting counting;
     w.pool->AnimateObjects();
     w.pool->AnimateObjects();
-    EXPECT_EQ(allocations(), before);
+    EXPECT_EQ(counting.allocations(), 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "modes/ai_name_tag.hpp"
 #include "modes/arena_handler.hpp"
 #include "modes/arena_status.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/preferences.hpp"
@@ -19,7 +20,6 @@
 #include "platform/ui/text.hpp"
 #include "support/test_world.hpp"
 #include "ui/menu_handler_gameplay.hpp"
-#include "vehicles/autopilot.hpp"
 
 namespace vw::test {
 namespace {

@@ -2,12 +2,12 @@
 // them, lands on a pad and takes off again, through the pilot's own axes.
 #include <gtest/gtest.h>
 
+#include "highway/player_handler.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/preferences.hpp"
 #include "support/test_world.hpp"
-#include "vehicles/autopilot.hpp"
-#include "vehicles/named_component.hpp"
 
 namespace vw::test {
 namespace {
@@ -34,9 +34,9 @@ TEST(HeliAutopilot, TakesOffPicksUpLandsAndTakesOffAgain) {
     EXPECT_GE(pilot.landings, 1);
     EXPECT_TRUE(flew_again);
     // The coins it flew through are the run's.
-    Component& run = *w.object("Chopper").get_component(*registry().find("PlayerHandler"));
-    EXPECT_GT(*int_field(run, "totalCoins"), 0);
-    EXPECT_FALSE(*bool_field(run, "gameover"));
+    PlayerHandler& run = *w.object("Chopper").get_component<PlayerHandler>();
+    EXPECT_GT(run.totalCoins, 0);
+    EXPECT_FALSE(run.gameover);
     // The same input a pilot gives.
     EXPECT_FLOAT_EQ(w.input().get_axis("Vertical"), pilot.throttleAxis);
     EXPECT_FLOAT_EQ(w.input().get_axis("Horizontal"), pilot.steerAxis);
@@ -54,8 +54,8 @@ TEST(HeliAutopilot, StartsTheSceneAgainWhenTheBatteryHasRunOut) {
     GameObject* first = w.engine().find_with_tag("Player");
     ASSERT_TRUE(first);
     const Ref<GameObject> first_run(first);
-    Component& run = *first->get_component(*registry().find("PlayerHandler"));
-    *float_field(run, "totalEnergy") = 0.5f;
+    PlayerHandler& run = *first->get_component<PlayerHandler>();
+    run.totalEnergy = 0.5f;
     w.step_seconds(12);  // game over, the end panel at 3.25 s, the restart 2 s later
     EXPECT_EQ(pilot.runsFinished, 1);
     GameObject* second = w.engine().find_with_tag("Player");

@@ -1,12 +1,11 @@
 // A hovering helicopter's frames, its readouts drawn, allocate nothing once it has settled.
-// The allocation counter is the highway tests' own, built into this program as well.
 #include <gtest/gtest.h>
 
-#include "highway/alloc_count.cpp"  // NOLINT(bugprone-suspicious-include)
 #include "modes/chopper_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/preferences.hpp"
+#include "support/alloc_counter.hpp"
 #include "support/test_world.hpp"
 
 namespace vw::test {
@@ -24,9 +23,9 @@ TEST(HeliSteadyFrame, AHoveringHelicopterWithItsReadoutsAllocatesNothing) {
     w.input().set_axis("Vertical", 0.7f);
     w.input().set_axis("Horizontal", 0.3f);
     w.step_seconds(3);
-    const long before = allocations();
+    alloc::Counting counting;
     w.step(100);
-    EXPECT_EQ(allocations(), before);
+    EXPECT_EQ(counting.allocations(), 0);
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include "platform/physics/rigidbody.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/ui/image.hpp"
-#include "state/gui_controller.hpp"
 #include "support/test_world.hpp"
 #include "ui/button_skip.hpp"
+#include "ui/gui_controller.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 
 namespace vw {

@@ -8,6 +8,7 @@
 
 #include "highway/number_text.hpp"
 #include "highway/player_handler.hpp"
+#include "modes/scene_vehicle_spawner.hpp"
 #include "platform/core/time.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collision.hpp"
@@ -21,11 +22,10 @@
 #include "platform/ui/rect_layout.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_system.hpp"
-#include "state/gui_controller.hpp"
 #include "support/test_world.hpp"
+#include "ui/gui_controller.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 #include "ui/menu_handler_main_menu.hpp"
-#include "vehicles/scene_vehicle_spawner.hpp"
 
 namespace vw {
 namespace {
@@ -147,7 +147,8 @@ TEST(Screens, EachRunStartsWithAClearDisplayAndItsEndSaysWhyAndWhatItEarned) {
         ASSERT_TRUE(g.w.click("InGameUI/Canvas/GameOver/Restart"));
         g.w.step(kCoverFrames + 3);
         ASSERT_TRUE(g.run());
-        EXPECT_NE(g.run(), run);
+        // A new run, told by its state: the old one's memory may well hold the new one.
+        EXPECT_FALSE(g.run()->gameover);
         EXPECT_FALSE(g.shown("Canvas/GameOver/BestScore"));
         EXPECT_FALSE(g.ui().BestScoreImg->enabled());
         EXPECT_FALSE(g.shown("Canvas/GameOverReason"));

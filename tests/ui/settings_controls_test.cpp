@@ -18,9 +18,9 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/text_layout.hpp"
 #include "platform/ui/ui_system.hpp"
-#include "state/gui_controller.hpp"
 #include "support/test_world.hpp"
 #include "ui/fps_display.hpp"
+#include "ui/gui_controller.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 #include "vehicles/car_controller.hpp"
 

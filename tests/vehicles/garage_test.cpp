@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/chopper_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
@@ -18,7 +19,6 @@
 #include "platform/ui/text.hpp"
 #include "support/test_world.hpp"
 #include "ui/menu_handler_main_menu.hpp"
-#include "vehicles/named_component.hpp"
 #include "vehicles/select_car.hpp"
 #include "vehicles/showroom.hpp"
 #include "vehicles/showroom_handler.hpp"
@@ -155,10 +155,10 @@ TEST(Garage, TheHelicopterModeNamesWhatFlies) {
     g.open("Helicopter");
     EXPECT_EQ(g.on_show(), "Chopper");
     // The preview is no helicopter to fly: no pilot's readouts over the garage.
-    Component* pilot =
-        g.w.engine().find_with_tag("Player")->get_component(*registry().find("ChopperController"));
+    ChopperController* pilot =
+        g.w.engine().find_with_tag("Player")->get_component<ChopperController>();
     ASSERT_TRUE(pilot);
-    EXPECT_FALSE(*bool_field(*pilot, "dashBoard"));
+    EXPECT_FALSE(pilot->dashBoard);
     EXPECT_TRUE(g.on("buyThisVehicle"));
     EXPECT_EQ(g.text("buyThisVehicle/priceLabel"), std::to_string(g.shop().vehiclePrices[14]));
     g.pick(0);

@@ -1,6 +1,5 @@
 #include "platform/render/gbuffer.hpp"
 
-
 namespace vw {
 
 namespace {

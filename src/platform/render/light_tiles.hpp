@@ -29,8 +29,8 @@ class LightTiles {
   private:
     struct Program {
         GLuint id = 0;
-        GLint surface = -1, texel = -1, far = -1, camera = -1, forward = -1,
-              right = -1, up = -1, light_pos = -1, light_dir = -1, light_color = -1;
+        GLint surface = -1, texel = -1, far = -1, camera = -1, forward = -1, right = -1, up = -1,
+              light_pos = -1, light_dir = -1, light_color = -1;
     };
     bool build(int lights, std::string& error);
     void bind(const Program& p, const FrameView& view, const GBuffer& target) const;
@@ -65,7 +65,7 @@ class LightTiles {
     float rects_[kColumns * kRows][4] = {};
     gl::StreamBuffer rect_buffer_{GL_ARRAY_BUFFER};
     LightSet::Packed packed_;
-    LightSet::Packed dark_{};        // no light at all
+    LightSet::Packed dark_{};  // no light at all
     bool warm_ = false;
     std::string error_;
     int lit_tiles_ = 0;

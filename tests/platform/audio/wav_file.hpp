@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "support/temp_dir.hpp"
 
 namespace vw::test {
 
@@ -20,8 +20,11 @@ inline void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
 }
+// Byte by byte, like the numbers: g++ 12 at -O3 inlines a range insert into the vector's
+// first (four-byte) buffer and warns that the tail copy of its other branch, which never
+// runs, would write past it (-Wstringop-overflow).
 inline void put_tag(std::vector<std::uint8_t>& b, const char* tag) {
-    b.insert(b.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(tag[i]));
 }
 
 struct WavSpec {
@@ -73,24 +76,16 @@ inline void write_file(const std::filesystem::path& p, const std::vector<std::ui
 class ScratchData {
   public:
     ScratchData() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("voltway-audio-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         write_file(dir_ / "audio/half.wav", sine_wav(0.5));
         write_file(dir_ / "audio/one.wav", sine_wav(1.0));
         write_file(dir_ / "audio/two.wav", sine_wav(2.0));
         std::filesystem::create_directories(dir_ / "scenes");
     }
-    ~ScratchData() { std::filesystem::remove_all(dir_); }
-    ScratchData(const ScratchData&) = delete;
-    ScratchData& operator=(const ScratchData&) = delete;
     std::string path() const { return dir_.string(); }
 
   private:
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
-    std::filesystem::path dir_;
+    const TempDir tmp_{"vw-audio"};
+    const std::filesystem::path dir_ = tmp_.path();
 };
 
 }  // namespace vw::test

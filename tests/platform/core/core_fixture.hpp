@@ -3,7 +3,6 @@
 // into (so a test can read the order things ran in), and a data folder of a test's own for
 // scenes and templates read from disk.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "app/host.hpp"
 #include "platform/core/component.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vw::test {
 
@@ -30,23 +30,14 @@ inline void note(const Component& c, std::string_view what) {
 class TempData {
   public:
     TempData() {
-        std::string pattern = testing::TempDir() + "vw_core_XXXXXX";
-        if (::mkdtemp(pattern.data())) root_ = pattern;
-        EXPECT_FALSE(root_.empty()) << "mkdtemp failed";
-        std::filesystem::create_directories(root_ + "/scenes");
-        std::filesystem::create_directories(root_ + "/resources");
+        std::filesystem::create_directories(root() + "/scenes");
+        std::filesystem::create_directories(root() + "/resources");
         write("layers.json", R"({ "layers": { "8": "Vehicle", "9": "TrafficCar" } })");
     }
-    ~TempData() {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    TempData(const TempData&) = delete;
-    TempData& operator=(const TempData&) = delete;
 
-    const std::string& root() const { return root_; }
+    const std::string& root() const { return dir_.path(); }
     void write(const std::string& relative, std::string_view text) const {
-        std::filesystem::path p = root_ + "/" + relative;
+        std::filesystem::path p = dir_.file(relative);
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
     }
@@ -58,13 +49,13 @@ class TempData {
     }
     HostOptions options() const {
         HostOptions o;
-        o.data_dir = root_;
+        o.data_dir = root();
         o.quiet = true;
         return o;
     }
 
   private:
-    std::string root_;
+    TempDir dir_{"vw-core"};
 };
 
 }  // namespace vw::test

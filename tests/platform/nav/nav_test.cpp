@@ -16,6 +16,7 @@
 #include "platform/nav/nav_bake.hpp"
 #include "platform/nav/nav_mesh.hpp"
 #include "platform/nav/nav_system.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_world.hpp"
 
 namespace vw::test {
@@ -157,7 +158,8 @@ TEST(NavBuild, EmptyOrSteepGeometryBuildsNothingAndSaysWhy) {
 }
 
 TEST_F(Nav, ABakedMeshComesBackOnlyForTheSameGeometryAndIntact) {
-    const std::string path = ::testing::TempDir() + "nav_bake_test.navmesh";
+    const TempDir tmp("vw-nav");
+    const std::string path = tmp.file("bake.navmesh");
     const std::uint64_t print = 0x1234;
     std::string error;
     ASSERT_TRUE(write_baked_mesh(path, print, mesh(), error)) << error;
@@ -179,7 +181,6 @@ TEST_F(Nav, ABakedMeshComesBackOnlyForTheSameGeometryAndIntact) {
     EXPECT_FALSE(read_baked_mesh(path, print, back, error));
     EXPECT_NE(error.find("damaged"), std::string::npos);
     EXPECT_FALSE(read_baked_mesh(path + ".missing", print, back, error));
-    std::remove(path.c_str());
 
     // The fingerprint follows the geometry and the settings.
     NavGeometry g;

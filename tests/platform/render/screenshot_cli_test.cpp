@@ -12,6 +12,7 @@
 #include <string>
 
 #include "render_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vw::test {
 namespace {
@@ -31,10 +32,7 @@ class ScreenshotCli : public RenderTest {
         const char* bin = std::getenv("VOLTWAY_BIN");
         if (!bin || !*bin) GTEST_SKIP() << "VOLTWAY_BIN is not set (ctest sets it)";
         bin_ = bin;
-        dir_ = fs::path(testing::TempDir()) / ("vw_shot_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // Runs voltway with its own profile folder; `env_options` are env(1)'s, such as -u NAME.
     Outcome run(const std::string& args, const std::string& env_options = "") {
@@ -53,7 +51,8 @@ class ScreenshotCli : public RenderTest {
     }
 
     std::string bin_;
-    fs::path dir_;
+    const TempDir tmp_{"vw-shot"};
+    const fs::path dir_ = tmp_.path();
 };
 
 TEST_F(ScreenshotCli, HeadlessRunWritesThePictureOfThatMomentAndStops) {

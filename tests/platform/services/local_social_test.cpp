@@ -2,7 +2,6 @@
 // share dialogs that hide the game, the session that lasts across launches, and app events
 // written to their log.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "platform/services/local_social.hpp"
 #include "platform/services/service_hub.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_world.hpp"
 
 namespace vw {
@@ -165,8 +165,8 @@ TEST(LocalSocial, AShareCanBePostedCancelledOrFail) {
 }
 
 TEST(LocalSocial, TheSessionAndTheAppEventsAreKeptNextToTheProfile) {
-    const fs::path dir = fs::temp_directory_path() / ("voltway-social-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const test::TempDir tmp("vw-social");
+    const fs::path dir = tmp.path();
     {
         SocialWorld w(dir.string());
         w.init();
@@ -193,7 +193,6 @@ TEST(LocalSocial, TheSessionAndTheAppEventsAreKeptNextToTheProfile) {
     EXPECT_EQ(line,
               R"({"event":"fb_mobile_spent_credits","params":{"fb_content_id":"share \"x\""},)"
               R"("value_to_sum":2.0})");
-    fs::remove_all(dir);
 }
 
 TEST(LocalSocial, AnAccountFileWithAWrongFieldIsRefusedByName) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/services/url.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vw {
 namespace {
@@ -72,8 +73,6 @@ TEST(BuildUrl, JoinsBasePathAndEscapedQuery) {
 class OpenUrlTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("voltway-url-" + std::to_string(getpid()));
-        fs::create_directories(dir);
         opener = (dir / "opener").string();
         std::ofstream(opener) << "#!/bin/sh\n"
                                  "printf '%s\\n' \"$#\" > \"$0.args\"\n"
@@ -84,7 +83,6 @@ class OpenUrlTest : public ::testing::Test {
             if (level == LogLevel::error) errors.emplace_back(l);
         });
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Opens, waits for the opener and returns the lines it wrote.
     std::vector<std::string> run(const std::string& url) {
@@ -99,7 +97,8 @@ class OpenUrlTest : public ::testing::Test {
         return lines;
     }
 
-    fs::path dir;
+    const test::TempDir tmp{"vw-url"};
+    const fs::path dir = tmp.path();
     std::string opener;
     Log log;
     std::vector<std::string> errors;

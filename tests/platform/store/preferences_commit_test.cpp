@@ -13,10 +13,10 @@ namespace {
 
 using test::CapturedLog;
 using test::RawDb;
-using test::TempFolder;
+using test::TempDir;
 
 TEST(StoreCommit, OneBatchPerChangedFrameAndNoneForUnchangedWrites) {
-    TempFolder dir;
+    TempDir dir;
     CapturedLog log;
     Preferences p(log.log);
     ASSERT_TRUE(p.open(dir.file("profile.db")));
@@ -45,7 +45,7 @@ TEST(StoreCommit, OneBatchPerChangedFrameAndNoneForUnchangedWrites) {
 }
 
 TEST(StoreCommit, FramesQueuedFasterThanTheWriterLandInOrder) {
-    TempFolder dir;
+    TempDir dir;
     CapturedLog log;
     constexpr int kFrames = 3000;
     {
@@ -77,7 +77,7 @@ TEST(StoreCommit, FramesQueuedFasterThanTheWriterLandInOrder) {
 // Another process holding the write lock makes the writer's commits fail, like a full or
 // read-only disk would, without needing either.
 TEST(StoreCommit, FailedCommitIsKeptRetriedAndLoggedOncePerOutage) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir.file("profile.db");
     CapturedLog log;
     {

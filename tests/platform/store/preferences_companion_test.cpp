@@ -17,7 +17,7 @@ using test::CapturedLog;
 using test::files_starting;
 using test::RawDb;
 using test::read_file;
-using test::TempFolder;
+using test::TempDir;
 using test::write_file;
 
 void make_profile(const std::string& path, int coins) {
@@ -81,7 +81,7 @@ TEST(StoreCompanion, ForeignLogOrJournalIsKeptAsideAndNeverApplied) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder dir;
+        TempDir dir;
         const std::string path = dir.file("profile.db");
         make_profile(path, 1200);
         const std::string companion = c.make(dir.file("other.db"));
@@ -118,7 +118,7 @@ TEST(StoreCompanion, ForeignLogOrJournalIsKeptAsideAndNeverApplied) {
 
 // The profile's own log, left by a session that was killed, is applied as always.
 TEST(StoreCompanion, OwnLogOfAKilledSessionIsApplied) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir.file("profile.db");
     make_profile(path, 40);
     CapturedLog log;
@@ -163,7 +163,7 @@ TEST(StoreCompanion, PrefsTableOfAnotherShapeIsRebuiltOrMovedAside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder dir;
+        TempDir dir;
         const std::string path = dir.file("profile.db");
         {
             RawDb db(path);

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CapturedLog;
-using test::TempFolder;
+using test::TempDir;
 
 constexpr int kRetryFrames = 500;
 
@@ -29,7 +29,7 @@ void frames(Preferences& p, int n) {
 }
 
 TEST(StoreFault, ProfileThatCannotBeOpenedIsTriedAgainAndGetsTheSessionsWrites) {
-    TempFolder dir;
+    TempDir dir;
     const std::string blocker = dir.file("profiles");
     test::write_file(blocker, "a file where the folder should be");
     const std::string path = blocker + "/profile.db";
@@ -101,7 +101,7 @@ void seed_profile(const std::string& path) {
 // file it may read but not write.
 TEST(StoreFault, ReadOnlyFolderRunsOnTheStoredValuesAndChangesNothing) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the session as another user";
-    TempFolder dir;
+    TempDir dir;
     const std::string folder = dir.file("ro");
     ASSERT_TRUE(fs::create_directory(folder));
     const std::string path = folder + "/profile.db";
@@ -137,7 +137,7 @@ TEST(StoreFault, ReadOnlyFolderRunsOnTheStoredValuesAndChangesNothing) {
 // A disk that fills up mid-session: the file-size limit makes every write past it fail as a
 // full disk would.
 TEST(StoreFault, FullDiskKeepsEveryCommittedValueAndTheGameRunsOn) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir.file("profile.db");
     seed_profile(path);
     const int status = in_child([&] {
@@ -177,7 +177,7 @@ TEST(StoreFault, FullDiskKeepsEveryCommittedValueAndTheGameRunsOn) {
 // tests/platform/store/data/profile_first_release.db was written by the first release of the
 // game. Every later build must read it exactly, and keep those values through its own writes.
 TEST(StoreFault, ProfileFromTheFirstReleaseOpensUnchanged) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir.file("profile.db");
     fs::copy_file("tests/platform/store/data/profile_first_release.db", path);
     using V = Preferences::Value;

@@ -18,11 +18,11 @@ using test::files_starting;
 using test::mode_of;
 using test::RawDb;
 using test::read_file;
-using test::TempFolder;
+using test::TempDir;
 using test::write_file;
 
 TEST(StoreFile, ProfileAndItsFoldersArePrivate) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir.file("data/voltway/profile.db");
     CapturedLog log;
     {
@@ -87,7 +87,7 @@ TEST(StoreFile, DefaultPathFollowsXdgDataHomeThenHome) {
 }
 
 TEST(StoreFile, NoUsableFileKeepsTheStoreWorkingInMemory) {
-    TempFolder dir;
+    TempDir dir;
     write_file(dir.file("plain-file"), "x");
     ASSERT_EQ(::mkdir(dir.file("a-folder").c_str(), 0700), 0);
     // Both fail for root as well, unlike a folder without write permission.
@@ -161,7 +161,7 @@ TEST(StoreFile, BadFileIsMovedAsideLoggedOnceAndReplacedByAFreshProfile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder dir;
+        TempDir dir;
         const std::string path = dir.file("profile.db");
         c.make(path);
         const std::string original = read_file(path);
@@ -189,7 +189,7 @@ TEST(StoreFile, BadFileIsMovedAsideLoggedOnceAndReplacedByAFreshProfile) {
 }
 
 TEST(StoreFile, UsableFilesAreNeverMovedAside) {
-    TempFolder dir;
+    TempDir dir;
     CapturedLog log;
     // An empty file (a crash right after it was created) is simply a new profile.
     write_file(dir.file("empty.db"), "");

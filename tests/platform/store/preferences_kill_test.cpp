@@ -23,7 +23,7 @@ namespace {
 using test::CapturedLog;
 using test::files_starting;
 using test::RawDb;
-using test::TempFolder;
+using test::TempDir;
 
 constexpr const char* kIntKeys[] = {"PlayerCoins", "TotalHighwayPlays", "START", "day"};
 constexpr const char* kTextKey = "LastRewarded";
@@ -77,7 +77,7 @@ std::int64_t check_file(const std::string& path) {
 }
 
 TEST(StoreKill, KilledWriterKeepsEveryReportedFrameAndAHealthyFile) {
-    TempFolder dir;
+    TempDir dir;
     const std::string path = dir.file("profile.db");
     std::mt19937 rng(kSeed);
     std::uniform_int_distribution<int> delay_us(0, kMaxDelayUs);

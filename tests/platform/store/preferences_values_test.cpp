@@ -13,7 +13,7 @@ namespace vw {
 namespace {
 
 using test::CapturedLog;
-using test::TempFolder;
+using test::TempDir;
 using Value = Preferences::Value;
 
 struct Case {
@@ -64,7 +64,7 @@ TEST(StoreValues, AbsentKeysReadAsDefaultsAndReadingCreatesNothing) {
 }
 
 TEST(StoreValues, EveryKindOfValueReadsBackInMemoryAndAfterReopen) {
-    TempFolder dir;
+    TempDir dir;
     CapturedLog log;
     std::vector<std::pair<std::string, Value>> expected;
     {
@@ -90,7 +90,7 @@ TEST(StoreValues, EveryKindOfValueReadsBackInMemoryAndAfterReopen) {
 }
 
 TEST(StoreValues, WritingTheOtherTypeReplacesTheValue) {
-    TempFolder dir;
+    TempDir dir;
     CapturedLog log;
     {
         Preferences p(log.log);

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the store tests: a scratch folder, a log that keeps its lines, and a plain
+// Shared pieces of the store tests: a log that keeps its lines, and a plain
 // SQLite connection for looking at (or tampering with) a profile behind the store's back.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,29 +14,9 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vw::test {
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = testing::TempDir() + "vw_store_XXXXXX";
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-        EXPECT_FALSE(path_.empty()) << "mkdtemp failed";
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-  private:
-    std::string path_;
-};
 
 struct CapturedLog {
     CapturedLog() {

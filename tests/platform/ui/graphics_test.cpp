@@ -8,6 +8,7 @@
 
 #include "platform/ui/image_fill.hpp"
 #include "platform/ui/text.hpp"
+#include "support/temp_dir.hpp"
 #include "ui_fixture.hpp"
 
 namespace vw {
@@ -125,8 +126,8 @@ TEST(ImageFill, FillAmountRevealsPartOfThePicture) {
 }
 
 TEST(ImageFill, ASpriteIsReadOnceAndAMissingOneIsReported) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "voltway_ui_sprite_test";
-    std::filesystem::create_directories(dir);
+    const test::TempDir tmp("voltway-ui-sprite-test");
+    const std::filesystem::path dir = tmp.path();
     const unsigned char px[2 * 1 * 4] = {255, 0, 0, 255, 0, 0, 255, 128};
     ASSERT_TRUE(stbi_write_png((dir / "pedal.png").c_str(), 2, 1, 4, px, 8));
     const std::string pedal = (dir / "pedal").string();
@@ -148,15 +149,14 @@ TEST(ImageFill, ASpriteIsReadOnceAndAMissingOneIsReported) {
     EXPECT_EQ(w.drawn().batches[1].image, nullptr);  // drawn as a plain rectangle
     ASSERT_EQ(w.logged_errors().size(), 1u);         // once, not every frame
     EXPECT_NE(w.logged_errors()[0].find("textures/no_such_picture"), std::string::npos);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
 TEST(Preload, AHiddenPanelsPictureAndFontAreReadWhenTheSceneLoads) {
     // What a panel shows is read on the scene's first frame, not inside the frame the panel
     // opens in (a win board late in a match): nothing made later shows up as a newer image.
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "voltway_ui_preload_test";
-    std::filesystem::create_directories(dir);
+    const test::TempDir tmp("voltway-ui-preload-test");
+    const std::filesystem::path dir = tmp.path();
     const unsigned char px[4] = {0, 255, 0, 255};
     ASSERT_TRUE(stbi_write_png((dir / "board.png").c_str(), 1, 1, 4, px, 4));
     const std::string board = (dir / "board").string();

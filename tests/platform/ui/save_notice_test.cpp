@@ -2,13 +2,13 @@
 #include "platform/ui/save_notice.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/store/preferences.hpp"
+#include "support/temp_dir.hpp"
 #include "ui_fixture.hpp"
 
 namespace vw {
@@ -17,9 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SaveNotice, ShowsWhileSavingFailsAndGoesWhenItWorks) {
-    const fs::path dir = fs::temp_directory_path() / ("vw-save-notice-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test::TempDir tmp("vw-save-notice");
+    const fs::path dir = tmp.path();
     std::ofstream(dir / "blocker") << "a file where the profile's folder should be";
 
     test::UiWorld w;
@@ -41,7 +40,6 @@ TEST(SaveNotice, ShowsWhileSavingFailsAndGoesWhenItWorks) {
     EXPECT_TRUE(w.prefs().open((dir / "blocker").string()));
     w.step();
     EXPECT_EQ(test::quads(w.drawn()).size(), quiet);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,30 +2,10 @@
 // layout or animation is rebuilt.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/core/reflect.hpp"
 #include "platform/ui/imgui.hpp"
+#include "support/alloc_counter.hpp"
 #include "ui_fixture.hpp"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace vw {
 
@@ -61,13 +41,15 @@ TEST(SteadyFrame, AFrameOfMenusAndReadoutsAllocatesNothing) {
         << w.errors().front();
     w.input().set_pointer(1, {1240, 40}, true);  // a finger held on the pause button
     w.step(5);
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 20; ++i) {
-        w.step();
+    long long allocations = 0;
+    {
+        alloc::Counting counting;
+        for (int i = 0; i < 20; ++i) {
+            w.step();
+        }
+        allocations = counting.allocations();
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(allocations, 0);
     EXPECT_GT(w.drawn().vertices.size(), 40u);
 }
 

@@ -3,31 +3,11 @@
 // so does the garage, whose shop and list follow the vehicle on show every frame.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/store/preferences.hpp"
 #include "platform/ui/text.hpp"
+#include "support/alloc_counter.hpp"
 #include "support/test_world.hpp"
 #include "ui/daily_reward.hpp"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace vw {
 namespace {
@@ -44,17 +24,19 @@ TEST(MainMenuSteady, AnOpenMenuWithTheRewardCountingDownAllocatesNothing) {
     w.step(300);
     const std::string before = w.component<Text>("Menu/MainMenuPanel/DailyReward/Countdown").text;
 
-    g_allocations = 0;
-    g_counting = true;
     // The countdown follows the wall clock, which a headless run outpaces: the claim is
     // moved back a second at a time instead, for three new countdown texts.
     auto& reward = w.component<DailyReward>("Menu/MainMenuPanel/DailyReward");
-    for (int s = 0; s < 3; ++s) {
-        reward.lastRewarded -= 10'000'000;
-        w.step(50);
+    long long allocations = 0;
+    {
+        alloc::Counting counting;
+        for (int s = 0; s < 3; ++s) {
+            reward.lastRewarded -= 10'000'000;
+            w.step(50);
+        }
+        allocations = counting.allocations();
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(allocations, 0);
     EXPECT_NE(w.component<Text>("Menu/MainMenuPanel/DailyReward/Countdown").text, before);
 }
 
@@ -68,11 +50,9 @@ TEST(MainMenuSteady, AnOpenGarageAllocatesNothing) {
     ASSERT_TRUE(w.click("Menu/HighwayStagesPanel/Town_Highway"));
     ASSERT_TRUE(w.click("Menu/VehicleMenu/AllVehicles/Row1"));  // one to buy, on show
     w.step(600);
-    g_allocations = 0;
-    g_counting = true;
+    alloc::Counting counting;
     w.step(100);
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(counting.allocations(), 0);
 }
 
 }  // namespace

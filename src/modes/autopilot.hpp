@@ -32,6 +32,8 @@
 namespace vw {
 
 class CarController;
+class ChopperController;
+class PlayerHandler;
 class Rigidbody;
 
 class Autopilot : public Component {
@@ -123,8 +125,8 @@ class Autopilot : public Component {
     Ref<GameObject> vehicle_;
     Ref<CarController> car_;
     Ref<Rigidbody> body_;
-    Ref<Component> run_;   // the vehicle's run controller
-    Ref<Component> heli_;  // its flight model, when it is a helicopter
+    Ref<PlayerHandler> run_;       // the vehicle's run controller
+    Ref<ChopperController> heli_;  // its flight model, when it is a helicopter
     Ref<GameObject> heli_target_;
     std::vector<Ref<GameObject>> given_up_;
     Vec3 pad_{};

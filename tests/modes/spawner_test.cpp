@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/scene_vehicle_spawner.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/text.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -15,7 +16,6 @@
 #include "platform/store/preferences.hpp"
 #include "support/test_world.hpp"
 #include "vehicles/car_controller.hpp"
-#include "vehicles/scene_vehicle_spawner.hpp"
 #include "vehicles/tracked_controller.hpp"
 #include "vehicles/vehicle_camera_config.hpp"
 #include "vehicles/vehicle_list.hpp"

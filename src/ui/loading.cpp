@@ -1,8 +1,8 @@
-#include "state/loading.hpp"
+#include "ui/loading.hpp"
 
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
-#include "state/scene_flow.hpp"
+#include "ui/scene_flow.hpp"
 
 namespace vw {
 

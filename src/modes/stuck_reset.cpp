@@ -1,13 +1,14 @@
-#include "vehicles/stuck_reset.hpp"
+#include "modes/stuck_reset.hpp"
 
 #include <algorithm>
 #include <cmath>
 
+#include "modes/scene_vehicle_spawner.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "vehicles/named_component.hpp"
+#include "vehicles/vehicle_driver.hpp"
 
 namespace vw {
 
@@ -26,22 +27,18 @@ constexpr float kTippedUp = 0.5f;  // the body's up axis below this (y) lies on 
 
 void StuckReset::start() {
     body_ = Ref<Rigidbody>(game_object().get_component<Rigidbody>());
-    for (const auto& c : game_object().components())
-        if (float_field(*c, "motorInput") && bool_field(*c, "canControl")) {
-            controller_ = Ref<Component>(c.get());
-            break;
-        }
+    VehicleDriver* driver = game_object().get_component<VehicleDriver>();
+    controller_ = Ref<Component>(dynamic_cast<Component*>(driver));
+    driver_ = driver;
     if (!resetPoint)
-        if (Component* spawner = find_component_named(engine(), "SceneVehicleSpawner"))
+        if (SceneVehicleSpawner* spawner = engine().find_object_of_type<SceneVehicleSpawner>())
             resetPoint = Ref<GameObject>(&spawner->game_object());
     anchor_ = transform().position();
 }
 
 bool StuckReset::trying() const {
     if (transform().up().y < kTippedUp) return true;
-    Component* c = controller_.get();
-    const float* pedal = c ? float_field(*c, "motorInput") : nullptr;
-    return pedal && std::abs(*pedal) > kPedal;
+    return controller_ && std::abs(driver_->motor_input()) > kPedal;
 }
 
 float StuckReset::seconds_left() const {
@@ -49,12 +46,11 @@ float StuckReset::seconds_left() const {
 }
 
 void StuckReset::update() {
-    Component* c = controller_.get();
-    const bool* control = c ? bool_field(*c, "canControl") : nullptr;
+    const bool control = controller_ && driver_->can_control();
     const Rigidbody* body = body_.get();
     const Vec3 at = transform().position();
     // Standing through the intro, the end of a run or a win is not being stuck.
-    if (!body || body->is_kinematic || !control || !*control) {
+    if (!body || body->is_kinematic || !control) {
         stuckTime = 0;
         anchor_ = at;
         return;

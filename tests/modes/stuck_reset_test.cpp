@@ -6,13 +6,13 @@
 #include <string>
 
 #include "modes/arena_handler.hpp"
+#include "modes/stuck_reset.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/store/preferences.hpp"
 #include "platform/ui/text.hpp"
 #include "support/test_world.hpp"
-#include "vehicles/stuck_reset.hpp"
 
 namespace vw {
 namespace {

@@ -1,5 +1,11 @@
-#include "vehicles/scene_vehicle_spawner.hpp"
+#include "modes/scene_vehicle_spawner.hpp"
 
+#include "highway/coins_pooling.hpp"
+#include "highway/player_handler.hpp"
+#include "highway/road_pooling.hpp"
+#include "highway/traffic_pooling.hpp"
+#include "modes/arena_handler.hpp"
+#include "modes/stuck_reset.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/singleton.hpp"
 #include "platform/core/text.hpp"
@@ -12,8 +18,7 @@
 #include "platform/store/preferences.hpp"
 #include "state/profile_keys.hpp"
 #include "vehicles/car_controller.hpp"
-#include "vehicles/named_component.hpp"
-#include "vehicles/stuck_reset.hpp"
+#include "vehicles/tracked_controller.hpp"
 #include "vehicles/vehicle_camera_config.hpp"
 #include "vehicles/vehicle_list.hpp"
 #include "vehicles/vehicle_rules.hpp"
@@ -144,17 +149,12 @@ void SceneVehicleSpawner::apply_lens_flares() {
 }
 
 void SceneVehicleSpawner::attach_run_controller(GameObject& vehicle) {
-    if (const TypeInfo* run = registry().find("PlayerHandler"))
-        vehicle.add_component(*run);
-    else
-        engine().log().error(
-            "SceneVehicleSpawner: this build has no PlayerHandler; the run is not scored");
+    vehicle.add_component<PlayerHandler>();
 }
 
 void SceneVehicleSpawner::attach_stuck_reset(GameObject& vehicle) {
     // Wheeled and tracked vehicles only: a helicopter is never wedged on its wheels.
-    const TypeInfo* tracked = registry().find("TrackedController");
-    if (!vehicle.get_component<CarController>() && !(tracked && vehicle.get_component(*tracked)))
+    if (!vehicle.get_component<CarController>() && !vehicle.get_component<TrackedController>())
         return;
     vehicle.add_component<StuckReset>().resetPoint = Ref<GameObject>(&game_object());
 }
@@ -181,13 +181,13 @@ void SceneVehicleSpawner::count_play(std::string_view key) {
 }
 
 void SceneVehicleSpawner::setup_arena(GameObject& vehicle) {
-    Component* arena = find_component_named(engine(), "ArenaHandler");
+    ArenaHandler* arena = engine().find_object_of_type<ArenaHandler>();
     attach_run_controller(vehicle);
-    if (arena) set_reference_field(*arena, "playerCar", &vehicle);
+    if (arena) arena->playerCar = Ref<GameObject>(&vehicle);
     attach_stuck_reset(vehicle);
     follow_with_config(vehicle);
     if (arena)
-        arena->call("SpawnAI");
+        arena->SpawnAI();
     else
         engine().log().error("SceneVehicleSpawner: an arena scene without an ArenaHandler");
     count_play(profile::TotalArenaPlays);
@@ -195,22 +195,22 @@ void SceneVehicleSpawner::setup_arena(GameObject& vehicle) {
 
 void SceneVehicleSpawner::setup_highway(GameObject& vehicle) {
     Engine& e = engine();
-    for (const char* pool : {"RoadPooling", "TrafficPooling", "CoinsPooling"})
-        if (Component* c = find_component_named(e, pool))
-            set_reference_field(*c, "player", &vehicle);
-    for (const char* pool : {"TrafficPooling", "CoinsPooling"})
-        if (Component* c = find_component_named(e, pool)) c->call("Initializing");
+    RoadPooling* road = e.find_object_of_type<RoadPooling>();
+    TrafficPooling* traffic = e.find_object_of_type<TrafficPooling>();
+    CoinsPooling* coins = e.find_object_of_type<CoinsPooling>();
+    if (road) road->player = Ref<GameObject>(&vehicle);
+    if (traffic) traffic->player = Ref<GameObject>(&vehicle);
+    if (coins) coins->player = Ref<GameObject>(&vehicle);
+    if (traffic) traffic->Initializing();
+    if (coins) coins->Initializing();
     if (Rigidbody* body = vehicle.get_component<Rigidbody>())
         body->add_relative_force(Vec3::forward() * kHighwayLaunch, ForceMode::Acceleration);
     if (CarController* car = vehicle.get_component<CarController>()) {
         car->highwayMode = true;
         car->highspeedsteerAngle = kHighwaySteerAngle;
-    } else {
-        // Tracked vehicles and helicopters carry controllers of their own kind.
-        for (auto& c : vehicle.components()) {
-            set_bool_field(*c, "highwayMode", true);
-            set_float_field(*c, "highspeedsteerAngle", kHighwaySteerAngle);
-        }
+    } else if (TrackedController* tracked = vehicle.get_component<TrackedController>()) {
+        // Tracked vehicles steer by their tracks: no high-speed steering angle to set.
+        tracked->highwayMode = true;
     }
     attach_run_controller(vehicle);
     if (ChaseCamera* cam = carCamera.get()) {

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "highway/player_handler.hpp"
+#include "modes/autopilot.hpp"
+#include "modes/chopper_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "vehicles/autopilot.hpp"
-#include "vehicles/named_component.hpp"
 
 namespace vw {
 
@@ -102,10 +103,9 @@ bool Autopilot::nearest_pad(Vec3 at, Vec3& pad) const {
 }
 
 void Autopilot::hold(Vec3 at, Vec3 velocity, Vec3 target, float altitude, float speed_limit) {
-    Component& heli = *heli_;
-    const float* lift = float_field(heli, "EngineTorque");
-    const float* pitch = float_field(heli, "pitchAngle");
-    const float hover = lift && *lift > 0 ? body_->mass * kGravity / *lift : 0.5f;
+    const ChopperController& heli = *heli_;
+    const float lift = heli.EngineTorque;
+    const float hover = lift > 0 ? body_->mass * kGravity / lift : 0.5f;
     const float sink = flightPhase == "land" ? kLandingSink : kMaxSink;
     const float climb = std::clamp(kClimbGain * (altitude - at.y), -sink, kMaxClimb);
     const float throttle =
@@ -126,7 +126,7 @@ void Autopilot::hold(Vec3 at, Vec3 velocity, Vec3 target, float altitude, float 
         std::abs(error) < kFacingWithin ? std::min(speed_limit, kSpeedPerMetre * to_go) : 0.0f;
     const float nose = std::clamp(wanted * kPitchPerSpeed + kPitchPerSpeedError * (wanted - along),
                                   -kMaxPitch, kMaxPitch);
-    const float pitch_now = pitch ? *pitch : 0.0f;
+    const float pitch_now = heli.pitchAngle;
     const float axis =
         std::clamp(kPitchGain * (nose - pitch_now) - kPitchDamping * spin.x * kRad2Deg,
                    -kMaxPitchAxis, kMaxPitchAxis);
@@ -135,24 +135,21 @@ void Autopilot::hold(Vec3 at, Vec3 velocity, Vec3 target, float altitude, float 
 
 void Autopilot::fly() {
     Engine& e = engine();
-    Component& heli = *heli_;
-    const bool* running = bool_field(heli, "engineRunning");
-    const bool* control = bool_field(heli, "canControl");
-    if (!control || !*control) {
+    const ChopperController& heli = *heli_;
+    if (!heli.canControl) {
         release();
         return;
     }
     const double now = e.time().time();
     const Vec3 p = vehicle_->transform().position();
     const Vec3 v = body_->velocity();
-    if (!running || !*running) {
+    if (!heli.engineRunning) {
         set_heli_axes(0, 0, 0);  // idle through the start-up
         phase_since_ = now;
         return;
     }
     float charge = 100;
-    if (Component* run = run_.get())
-        if (const float* energy = float_field(*run, "totalEnergy")) charge = *energy;
+    if (const PlayerHandler* run = run_.get()) charge = run->totalEnergy;
 
     auto enter = [&](const char* phase) {
         flightPhase = phase;

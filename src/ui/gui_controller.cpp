@@ -1,4 +1,4 @@
-#include "state/gui_controller.hpp"
+#include "ui/gui_controller.hpp"
 
 #include "platform/core/reflect.hpp"
 #include "platform/core/singleton.hpp"

@@ -1,10 +1,12 @@
-#include "vehicles/autopilot.hpp"
+#include "modes/autopilot.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "highway/oil.hpp"
+#include "highway/player_handler.hpp"
 #include "highway/traffic_pooling.hpp"
+#include "modes/chopper_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/input/input.hpp"
@@ -12,7 +14,6 @@
 #include "platform/physics/rigidbody.hpp"
 #include "ui/menu_handler_gameplay.hpp"
 #include "vehicles/car_controller.hpp"
-#include "vehicles/named_component.hpp"
 
 namespace vw {
 
@@ -52,7 +53,6 @@ VW_COMPONENT(Autopilot) {
 }
 
 namespace {
-constexpr float kSpeedUnit = 3;      // speed units per m/s
 constexpr float kMinLookAhead = 45;  // metres: a lane change takes about 2 s
 constexpr float kRayHeight = 0.3f;   // above the vehicle's origin, clear of the road
 constexpr float kBehind = 4;         // metres behind the nose a lane must already be clear
@@ -90,10 +90,8 @@ bool Autopilot::find_vehicle() {
     jumps_now_ = 0;
     car_ = Ref<CarController>(v->get_component<CarController>());
     body_ = Ref<Rigidbody>(v->get_component<Rigidbody>());
-    const TypeInfo* run = registry().find("PlayerHandler");
-    run_ = Ref<Component>(run ? v->get_component(*run) : nullptr);
-    const TypeInfo* heli = registry().find("ChopperController");
-    heli_ = Ref<Component>(heli ? v->get_component(*heli) : nullptr);
+    run_ = Ref<PlayerHandler>(v->get_component<PlayerHandler>());
+    heli_ = Ref<ChopperController>(v->get_component<ChopperController>());
     flightPhase = heli_ ? "takeoff" : "";
     heli_target_ = Ref<GameObject>();
     given_up_.clear();
@@ -268,8 +266,7 @@ void Autopilot::update() {
     const float y = p.y + kRayHeight;
     const float ahead = std::max(kMinLookAhead, v.z * lookAhead);
     float charge = 100;
-    if (Component* run = run_.get())
-        if (const float* energy = float_field(*run, "totalEnergy")) charge = *energy;
+    if (const PlayerHandler* run = run_.get()) charge = run->totalEnergy;
 
     targetLane = choose_lane(p.x, y, p.z, ahead, charge < lowCharge);
     const float lane_x = scene_lanes_[static_cast<std::size_t>(targetLane)];
@@ -336,18 +333,16 @@ void Autopilot::watch_run_end() {
         if (!vehicle_) restarting_ = false;
         return;
     }
-    Component* run = run_.get();
-    if (!run) return;
-    const bool* over = bool_field(*run, "gameover");
-    if (!over || !*over) return;
+    const PlayerHandler* run = run_.get();
+    if (!run || !run->gameover) return;
     const double now = e.time().unscaled_time();
     if (!run_over_) {
         run_over_ = true;
         ++runsFinished;
         // The crash effect takes the front wheels off; an empty battery or a win leaves them.
         if (CarController* car = car_.get(); car && !car->FrontLeftWheelCollider) ++runsCrashed;
-        if (const int* coins = int_field(*run, "totalCoins")) lastRunCoins = *coins;
-        if (const int* misses = int_field(*run, "nearMisses")) lastRunNearMisses = *misses;
+        lastRunCoins = run->totalCoins;
+        lastRunNearMisses = run->nearMisses;
         end_seen_at_ = now + kEndPanelFallback;
     }
     MenuHandlerGameplay* display = MenuHandlerGameplay::Instance(e);

@@ -10,14 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "highway/player_handler.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_world.hpp"
 #include "ui/drive_button.hpp"
-#include "vehicles/autopilot.hpp"
 #include "vehicles/car_controller.hpp"
-#include "vehicles/named_component.hpp"
 
 namespace vw {
 namespace {
@@ -34,19 +35,19 @@ struct Drive {
         w.step_seconds(seconds);
     }
     GameObject& vehicle() { return w.object("Sahin"); }
-    Component& run() { return *vehicle().get_component(*registry().find("PlayerHandler")); }
+    PlayerHandler& run() { return *vehicle().get_component<PlayerHandler>(); }
 };
 
 TEST(Autopilot, PassesTrafficAndKeepsTheSpeedUp) {
     Drive d(25);
     CarController& car = *d.vehicle().get_component<CarController>();
-    Component& run = d.run();
+    PlayerHandler& run = d.run();
     // Several parked cars stand in each lane within the first 600 m.
-    EXPECT_FALSE(*bool_field(run, "gameover"));
+    EXPECT_FALSE(run.gameover);
     EXPECT_GT(d.vehicle().transform().position().z, 450.0f);
     EXPECT_GT(car.speed, 50.0f);
-    EXPECT_GT(*int_field(run, "totalCoins"), 0);
-    EXPECT_GT(*int_field(run, "nearMisses"), 0);
+    EXPECT_GT(run.totalCoins, 0);
+    EXPECT_GT(run.nearMisses, 0);
     // The same input a player gives.
     EXPECT_FLOAT_EQ(d.w.input().get_axis("Vertical"), d.pilot->throttleAxis);
     EXPECT_FLOAT_EQ(d.w.input().get_axis("Horizontal"), d.pilot->steerAxis);
@@ -86,8 +87,8 @@ TEST(Autopilot, DrivesWithTheAxesAndLeavesTheOnScreenPedalsToThePlayer) {
 TEST(Autopilot, SameSeedDrivesTheSameRun) {
     Drive a(30), b(30);
     EXPECT_EQ(a.vehicle().transform().position(), b.vehicle().transform().position());
-    EXPECT_EQ(*float_field(a.run(), "totalEnergy"), *float_field(b.run(), "totalEnergy"));
-    EXPECT_EQ(*int_field(a.run(), "totalCoins"), *int_field(b.run(), "totalCoins"));
+    EXPECT_EQ(a.run().totalEnergy, b.run().totalEnergy);
+    EXPECT_EQ(a.run().totalCoins, b.run().totalCoins);
 }
 
 std::string read_text(const fs::path& p) {
@@ -102,9 +103,8 @@ std::string read_text(const fs::path& p) {
 TEST(AutopilotRun, TwoMinutesOnTheTestHighwayRepeatExactly) {
     const char* bin = std::getenv("VOLTWAY_BIN");
     if (!bin || !*bin) GTEST_SKIP() << "VOLTWAY_BIN is not set (ctest sets it)";
-    std::string tmpl = (fs::temp_directory_path() / "voltway-autopilot-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(tmpl.data()));
-    const fs::path dir = tmpl;
+    const test::TempDir tmp("vw-autopilot");
+    const fs::path dir = tmp.path();
     std::string dumps[2];
     for (int i = 0; i < 2; ++i) {
         const fs::path dump = dir / ("out" + std::to_string(i) + ".json");
@@ -116,7 +116,6 @@ TEST(AutopilotRun, TwoMinutesOnTheTestHighwayRepeatExactly) {
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         dumps[i] = read_text(dump);
     }
-    fs::remove_all(dir);
     EXPECT_EQ(dumps[0], dumps[1]);
     nlohmann::json d = nlohmann::json::parse(dumps[0]);
     EXPECT_EQ(d["errors"], 0);

@@ -1,9 +1,9 @@
-#include "state/game_play_scene.hpp"
+#include "ui/game_play_scene.hpp"
 
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
-#include "state/gui_controller.hpp"
-#include "state/scene_flow.hpp"
+#include "ui/gui_controller.hpp"
+#include "ui/scene_flow.hpp"
 
 namespace vw {
 

@@ -10,6 +10,7 @@
 #include "platform/core/handle.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/values.hpp"
+#include "state/scene_mode.hpp"
 
 namespace vw {
 
@@ -17,11 +18,9 @@ class ChaseCamera;
 class Light;
 class TrailRenderer;
 
-// The scene's mode; other components read it as `_gameType` of the spawner's Instance.
-VW_ENUM(GameType, freeRoamMode, highwayMode, arenaMode);
 VW_ENUM(SpawnerDayType, day, night);
 
-class SceneVehicleSpawner : public Component {
+class SceneVehicleSpawner : public Component, public SceneMode {
   public:
     using GameType = vw::GameType;
     using DayType = SpawnerDayType;
@@ -45,6 +44,9 @@ class SceneVehicleSpawner : public Component {
     void Spawn(int carIndex);
     // The vehicle the last Spawn created (null before, or when it could not spawn).
     GameObject* spawned() const { return spawned_.get(); }
+
+    GameType game_type() const override { return _gameType; }
+    const Transform& start_point() const override { return transform(); }
 
     void start() override;
 

@@ -12,6 +12,7 @@
 namespace vw {
 
 class Rigidbody;
+class VehicleDriver;
 
 class StuckReset : public Component {
   public:
@@ -34,7 +35,8 @@ class StuckReset : public Component {
 
     Ref<Rigidbody> body_;
     Ref<Component> controller_;  // the vehicle controller: its canControl and motorInput
-    Vec3 anchor_{};              // where it was when it last made progress
+    const VehicleDriver* driver_ = nullptr;  // controller_'s, while it lives
+    Vec3 anchor_{};                          // where it was when it last made progress
 };
 
 }  // namespace vw

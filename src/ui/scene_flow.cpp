@@ -1,4 +1,4 @@
-#include "state/scene_flow.hpp"
+#include "ui/scene_flow.hpp"
 
 #include "platform/core/engine.hpp"
 #include "platform/core/text.hpp"

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modes/ai_car_controller.hpp"
+#include "modes/autopilot.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/reflect.hpp"
 #include "platform/core/text.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
-#include "vehicles/autopilot.hpp"
 #include "vehicles/car_controller.hpp"
 
 namespace vw {
@@ -45,10 +46,9 @@ GameObject* Autopilot::arena_target(Vec3 at) {
     Engine& e = engine();
     // The cars exist from the end of the first frame; the match (and this) starts later.
     if (arena_cars_.empty())
-        if (const TypeInfo* ai = registry().find("AICarController"))
-            for (Component* c : e.components())
-                if (c && c->alive() && &c->type() == ai)
-                    arena_cars_.emplace_back(&c->game_object());
+        for (Component* c : e.components())
+            if (c && c->alive() && dynamic_cast<AICarController*>(c))
+                arena_cars_.emplace_back(&c->game_object());
     GameObject* best = nullptr;
     float best_d = 1e9f;
     for (const Ref<GameObject>& car : arena_cars_) {
