@@ -27,6 +27,13 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 
 }  // namespace
 
+void set_clamped_sampling(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 GLuint build_program(const char* vertex_source, const char* fragment_source, std::string& error) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, error);
     if (!vs) return 0;

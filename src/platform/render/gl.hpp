@@ -9,6 +9,10 @@ namespace vw::gl {
 // A compiled and linked program; 0 when it failed (the reason in `error`).
 GLuint build_program(const char* vertex_source, const char* fragment_source, std::string& error);
 
+// Sampling of the bound 2D texture: one filter both ways, clamped at the edges (every
+// texture of ours is a picture or a buffer, never a repeating pattern).
+void set_clamped_sampling(GLint filter);
+
 // Buffers that grow as needed and never shrink, re-filled every frame.
 class StreamBuffer {
   public:
