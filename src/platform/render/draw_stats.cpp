@@ -43,7 +43,7 @@ DrawStats::~DrawStats() {
               [](const Row* a, const Row* b) { return a->triangles > b->triangles; });
     const double n = static_cast<double>(frames_);
     std::fprintf(stderr,
-                 "draws, mean of %ld frames: %.0f instances, %.0f triangles, "
+                 "draws, mean of %ld views: %.0f instances, %.0f triangles, "
                  "%.0f instances under 8 px across, %.0f under 2 px\n",
                  frames_, instances / n, triangles / n, small / n, tiny / n);
     std::fprintf(stderr, "%10s %9s %7s %7s  mesh\n", "triangles", "instances", "<8px", "<2px");

@@ -1,5 +1,5 @@
 #pragma once
-// What the opaque and see-through passes draw, by mesh: instances and triangles per frame,
+// What the opaque and see-through passes draw, by mesh: instances and triangles per view,
 // and how many instances are small on the screen. Off unless VW_DRAW_STATS is set in the
 // environment; then the meshes that cost most are printed on standard error when the
 // renderer goes. Meant for finding where a software rasteriser's vertex and setup time goes.
@@ -16,6 +16,7 @@ class DrawStats {
     void set_label(int mesh, const std::string& label);
     // One instance of `mesh` with `triangles` drawn, `pixels` across on the screen.
     void add(int mesh, int triangles, float pixels);
+    // One more camera's view drawn (a frame of a map with one camera).
     void frame_drawn() {
         if (on_) ++frames_;
     }

@@ -139,6 +139,7 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
     transparent_.clear();
     std::fill(nearest_.begin(), nearest_.end(), kFar);
     cache_ = &cache;
+    stats_.frame_drawn();
     pixels_per_metre_ = 0.5f * static_cast<float>(view.height) / std::max(view.up.length(), 1e-4f);
     for (MeshRenderer* r : lists.meshes) {
         if (!camera.culling_mask.contains(r->game_object().layer())) continue;
@@ -239,7 +240,8 @@ void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const
                     bool opaque, bool shadowed) {
     if (list.empty()) return;
     // Without lamps the opaque meshes need no surfaces for the tiles: their own program
-    // draws their finished colour alone (the picture's alpha kept by draw_opaque).
+    // draws their finished colour alone, with the full alpha the clear left (every channel
+    // written: a software rasteriser stores masked colours by reading them back first).
     if (opaque)
         use(lights_->count > 0 ? (shadowed ? kShadowGBuffer : shaders::kGBuffer)
                                : (shadowed ? kShadowUnlit : shaders::kOpaque));
@@ -345,7 +347,6 @@ void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const 
     lights_ = &lights;
     look_ = &look;
     current_ = kNoProgram;
-    if (lights.count == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     if (shadow) {
         // Near first: what they hide of the far meshes then fails the depth test early.
         draw(casters_, opaque_buffer_, cache, true, true);
@@ -354,7 +355,6 @@ void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const 
     } else {
         draw(opaque_, opaque_buffer_, cache, true);
     }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     shadow_ = nullptr;
 }
 

@@ -43,8 +43,6 @@ class MeshPass {
 
     int draw_calls() const { return draw_calls_; }
     int instances() const { return static_cast<int>(opaque_.size() + transparent_.size()); }
-    // Counts, with VW_DRAW_STATS, for one more frame drawn.
-    void frame_drawn() { stats_.frame_drawn(); }
 
   private:
     struct Instance {

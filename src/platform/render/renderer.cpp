@@ -329,7 +329,6 @@ void Renderer::render() {
     passes_->frame_queued();
     clock.mark(PassClock::swap);
     clock.frame_drawn();
-    passes_->mesh.frame_drawn();
     // A scene's first frame follows its load and compiles what it draws first.
     if (engine_.active_scene().id() != drawn_scene_) {
         drawn_scene_ = engine_.active_scene().id();

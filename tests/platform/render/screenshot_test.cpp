@@ -168,7 +168,7 @@ TEST_F(ScreenshotTest, AnOverlayCameraDrawsItsLayersOverTheFirst) {
 TEST_F(ScreenshotTest, LayeredGroundRoadAndABoxOnThemShowWhatIsOnTop) {
     Picture p = draw(R"({"objects": [
         {"name": "Look", "components": [{"type": "RenderSettings", "ambient_color": [1, 1, 1],
-            "fog": true, "fog_mode": "linear", "fog_color": [1, 1, 1], "fog_start": 0, "fog_end": 400}]},
+            "fog": true, "fog_mode": "linear", "fog_color": [1, 1, 1], "fog_start": 0, "fog_end": 2000}]},
         {"name": "Camera", "transform": {"position": [0, 6, -10], "rotation": [35, 0, 0]},
          "components": [{"type": "Camera", "field_of_view": 60}]},
         {"name": "Ground", "components": [{"type": "MeshRenderer", "parts": [{"shape": "box",
@@ -184,18 +184,19 @@ TEST_F(ScreenshotTest, LayeredGroundRoadAndABoxOnThemShowWhatIsOnTop) {
         const Vec3 s = cam.world_to_screen_point(w);
         return p.at(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
     };
-    // Lit by the ambient alone, a few per cent into the white fog.
+    // Lit by the ambient alone, a per cent or two into the white fog (the ground's corners
+    // are 40 m away).
     struct Spot {
         const char* what;
         Vec3 where;
         Rgb colour;
     };
     for (const Spot& s :
-         {Spot{"ground", {-8, 0, 2}, {8, 156, 8}}, Spot{"road", {-1.5f, 0.05f, -2}, {80, 80, 80}},
-          Spot{"pavement", {2, 0.2f, -2}, {206, 206, 8}},
-          Spot{"box", {0, 0.5f, -0.5f}, {207, 8, 8}}}) {
+         {Spot{"ground", {-8, 0, 2}, {6, 155, 6}}, Spot{"road", {-1.5f, 0.05f, -2}, {78, 78, 78}},
+          Spot{"pavement", {2, 0.2f, -2}, {205, 205, 3}},
+          Spot{"box", {0, 0.5f, -0.5f}, {205, 3, 3}}}) {
         SCOPED_TRACE(s.what);
-        EXPECT_TRUE(near_colour(at(s.where), s.colour, 12));
+        EXPECT_TRUE(near_colour(at(s.where), s.colour, 8));
     }
 }
 
