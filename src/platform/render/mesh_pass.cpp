@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/text.hpp"
@@ -24,6 +25,9 @@ namespace vw {
 namespace {
 // The shadow map's texture unit, apart from those the other passes bind.
 constexpr GLint kShadowUnit = 5;
+// A model draws its coarse copy where the copy's grid is at most this many pixels across:
+// what it moves is then too small to see change.
+constexpr float kFarCellPixels = 1.5f;
 }  // namespace
 
 bool MeshPass::build(int lights, std::string& error) {
@@ -54,6 +58,7 @@ bool MeshPass::build(int lights, std::string& error) {
 }
 
 bool MeshPass::init(std::string& error) {
+    far_meshes_ = std::getenv("VW_NO_FAR_MESHES") == nullptr;
     return build(shaders::kGBuffer, error) && build(shaders::kOpaque, error) && build(0, error) &&
            build(1, error);
 }
@@ -163,11 +168,15 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
         if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
         const float alpha = clamp01(r->alpha);
         if (alpha <= 0) continue;
+        const float away = distance({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, view.position);
+        const bool far = far_meshes_ && e.far_cell > 0 &&
+                         e.far_cell * largest_scale(m) * pixels_per_metre_ < kFarCellPixels * away;
         for (const ModelCache::Piece& p : e.pieces) {
+            const int mesh = far && p.far_mesh >= 0 ? p.far_mesh : p.mesh;
             if (stats_.on())
-                stats_.set_label(p.mesh,
-                                 cat(flat_label(p.mesh), model_path(*r), "#", r->node, " ",
-                                     static_cast<int>(p.role), " ", r->game_object().name()));
+                stats_.set_label(mesh, cat(flat_label(mesh), model_path(*r), "#", r->node, " ",
+                                           static_cast<int>(p.role), mesh != p.mesh ? " far " : " ",
+                                           r->game_object().name()));
             Color tint{1, 1, 1, 1}, glow{0, 0, 0, 1};
             if (p.role == PieceRole::paint) tint = r->paint.a > 0 ? r->paint : p.color;
             tint.a = alpha;
@@ -175,7 +184,7 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
                 const float k = std::max(r->glow(p.lamp), 0.0f);
                 glow = {p.emission.r * k, p.emission.g * k, p.emission.b * k, 1};
             }
-            add(m, tint, glow, false, p.mesh, radius, view, lights, alpha < 1);
+            add(m, tint, glow, false, mesh, radius, view, lights, alpha < 1);
         }
     }
     if (blobs && !lists.blobs.empty()) {

@@ -103,7 +103,9 @@ class MeshPass {
     int draw_calls_ = 0;
     DrawStats stats_;
     const MeshCache* cache_ = nullptr;
-    float pixels_per_metre_ = 1;  // at 1 m ahead, for the stats' sizes on the screen
+    float pixels_per_metre_ = 1;  // at 1 m ahead: sizes on the screen, for the far meshes
+    // VW_NO_FAR_MESHES draws every model's own mesh at any distance, to compare the two.
+    bool far_meshes_ = true;
 };
 
 }  // namespace vw

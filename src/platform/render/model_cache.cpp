@@ -6,6 +6,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/render/coarse_mesh.hpp"
 #include "platform/render/mesh_cache.hpp"
 #include "platform/render/model_renderer.hpp"
 
@@ -72,10 +73,16 @@ const ModelCache::Entry& ModelCache::entry_for(ModelRenderer& r) {
         if (data && !build_model_pieces(*data, r.node, pieces, error))
             log_.error(cat("model ", error));
         Entry entry;
-        for (ModelPiece& p : pieces) {
+        for (const ModelPiece& p : pieces) entry.radius = std::max(entry.radius, p.mesh.radius);
+        std::vector<CpuMesh> coarse;
+        entry.far_cell = coarse_pieces(pieces, entry.radius, coarse);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const ModelPiece& p = pieces[i];
             if (p.mesh.indices.empty()) continue;
-            entry.radius = std::max(entry.radius, p.mesh.radius);
-            entry.pieces.push_back({meshes_.add_mesh(p.mesh), p.role, p.lamp, p.color, p.emission});
+            const bool far = i < coarse.size() && !coarse[i].indices.empty();
+            entry.pieces.push_back({meshes_.add_mesh(p.mesh),
+                                    far ? meshes_.add_mesh(coarse[i]) : -1, p.role, p.lamp, p.color,
+                                    p.emission});
         }
         if (!entry.pieces.empty()) {
             id = static_cast<int>(entries_.size());

@@ -22,6 +22,7 @@ class ModelCache {
 
     struct Piece {
         int mesh = -1;
+        int far_mesh = -1;  // the coarse copy for far away (-1: the mesh is simple enough)
         PieceRole role = PieceRole::fixed;
         ModelLamp lamp = ModelLamp::headlight;
         Color color{1, 1, 1, 1};
@@ -30,6 +31,7 @@ class ModelCache {
     struct Entry {
         std::vector<Piece> pieces;  // empty when the file or node could not be had
         float radius = 0;           // around the object's origin, in model units
+        float far_cell = 0;         // the coarse copies' grid, in model units (0: none)
     };
     // The pieces of a renderer, found on first use and again after model_changed().
     const Entry& entry_for(ModelRenderer& renderer);
