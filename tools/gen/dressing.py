@@ -222,6 +222,51 @@ def dress_highway(name, road):
                     c["components"][c["components"].index(mesh)] = model("Oil", "pickups")
             kept.append(c)
         seg["children"] = kept
+        ground_beside_road(seg)
+
+
+# The road model's half width: it covers the ground from edge to edge along the whole segment.
+ROAD_HALF = 4.5
+
+
+def ground_beside_road(seg):
+    """The ground strip under the road is drawn only beside it (and beside pavements that run
+    the segment's whole length): what lies under the road and its pavements is never seen,
+    yet a software rasteriser would fill every one of its pixels again. The collider stays."""
+    ground = [c for c in seg["children"] if c["name"] == "Ground"]
+    if not ground:
+        return
+    length = road_length(seg)
+    flat = []
+    for c in seg["children"]:
+        if c["name"] == "Scenery":
+            flat += _component(c, "MeshRenderer")["parts"]
+    # How far the drawn surfaces cover the ground unbroken, on each side of the road's centre.
+    cover = {-1: ROAD_HALF, 1: ROAD_HALF}
+    for side in cover:
+        grown = True
+        while grown:
+            grown = False
+            for p in flat:
+                x, w = p["position"][0] * side, p["size"][0]
+                whole = p["size"][2] >= length - 0.01 and abs(p["position"][2] - length / 2) < 0.01
+                if whole and x - w / 2 <= cover[side] + 0.01 and x + w / 2 > cover[side]:
+                    cover[side] = x + w / 2
+                    grown = True
+    drawn = _component(ground[0], "MeshRenderer")
+    parts = []
+    for p in drawn["parts"]:
+        x, w = p["position"][0], p["size"][0]
+        if x + w / 2 <= -cover[-1] or x - w / 2 >= cover[1]:
+            parts.append(p)
+            continue
+        # A strip across the road: what is left of it on each side, reaching a hand's width
+        # under what covers it so that no seam opens along the edge.
+        for lo, hi in ((x - w / 2, -cover[-1] + 0.1), (cover[1] - 0.1, x + w / 2)):
+            if hi - lo > 0.1:
+                parts.append({**p, "size": [r(hi - lo), *p["size"][1:]],
+                              "position": [r((lo + hi) / 2), *p["position"][1:]]})
+    drawn["parts"] = parts
 
 
 def road_length(seg):
