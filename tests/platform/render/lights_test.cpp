@@ -68,7 +68,7 @@ TEST_F(LightsTest, TwelvePointLightsAndAHeadLightAllLightTheRoad) {
     EXPECT_GT(at_world(off, {-7, 0, -8}).brightness(), 60) << "the others stay on";
 }
 
-// Looking along the road from 2 m up: each lamp's pool is lit to its far side, whether that
+// Looking along the road from 8 m up: each lamp's pool is lit to its far side, whether that
 // side lies inside the camera's far plane or beyond it, and a lamp behind the camera still
 // lights the road in front of it.
 TEST_F(LightsTest, PoolsSeenAlongTheRoadAreLitToTheirFarSide) {
@@ -80,13 +80,13 @@ TEST_F(LightsTest, PoolsSeenAlongTheRoadAreLitToTheirFarSide) {
     } cases[] = {
         {"near pool", {0, 1, 0}, 6, 2, {0, 0, 2}, {0, 0, 8}},
         {"pool reaching past the far plane", {0, 1, 20}, 6, 2, {0, 0, 22}, {-8, 0, 20}},
-        {"lamp behind the camera", {0, 1, -15}, 12, 8, {0, 0, -7}, {0, 0, 4}},
+        {"lamp behind the camera", {0, 9, -16}, 20, 8, {0, 0, -5}, {0, 0, 16}},
     };
     for (const Case& c : cases) {
         const std::string scene =
             R"({"objects": [
             {"name": "Look", "components": [{"type": "RenderSettings", "ambient_color": [0, 0, 0]}]},
-            {"name": "Camera", "transform": {"position": [0, 2, -12], "rotation": [10, 0, 0]},
+            {"name": "Camera", "transform": {"position": [0, 8, -12], "rotation": [25, 0, 0]},
              "components": [{"type": "Camera", "clear_flags": "solid_color", "far_clip": 36,
                              "background": [0, 0, 0]}]},
             {"name": "Road", "components": [{"type": "MeshRenderer", "shape": "plane",
