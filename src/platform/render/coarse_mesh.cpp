@@ -1,30 +1,14 @@
 #include "platform/render/coarse_mesh.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace vw {
 
 namespace {
-
-struct Key {
-    std::uint64_t cell, look;
-    bool operator==(const Key&) const = default;
-};
-
-struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-        return std::hash<std::uint64_t>{}(k.cell * 0x9E3779B97F4A7C15ull ^ k.look);
-    }
-};
-
-struct Sum {
-    double x = 0, y = 0, z = 0;
-    int count = 0;
-};
 
 // Normals fall in the 26 directions of a cube's faces, edges and corners, so a box keeps
 // its sharp edges and a rounded body its light and shade, while a bevel's faces merge.
@@ -75,8 +59,7 @@ float coarse_pieces(const std::vector<ModelPiece>& pieces, float radius,
 CpuMesh coarse_mesh(const CpuMesh& mesh, float cell) {
     CpuMesh out;
     out.radius = mesh.radius;
-    // Past a million vertices the triangle ids below would not be unique: such a mesh stays.
-    if (mesh.vertices.empty() || !(cell > 0) || mesh.vertices.size() >= (1u << 20)) return mesh;
+    if (mesh.vertices.empty() || !(cell > 0)) return out;
     float lo[3] = {3e38f, 3e38f, 3e38f};
     for (const MeshVertex& v : mesh.vertices) {
         lo[0] = std::min(lo[0], v.px);
@@ -89,53 +72,69 @@ CpuMesh coarse_mesh(const CpuMesh& mesh, float cell) {
         };
         return i(v.px, lo[0]) | i(v.py, lo[1]) << 21 | i(v.pz, lo[2]) << 42;
     };
-    // Every vertex of a cell goes to the cell's mean, whatever its look, so that parts which
-    // met before still meet.
-    std::unordered_map<std::uint64_t, Sum> cells;
-    for (const MeshVertex& v : mesh.vertices) {
-        Sum& s = cells[cell_of(v)];
-        s.x += v.px;
-        s.y += v.py;
-        s.z += v.pz;
-        ++s.count;
-    }
-    std::unordered_map<Key, std::uint32_t, KeyHash> merged;
-    std::vector<std::uint32_t> remap(mesh.vertices.size());
-    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-        const MeshVertex& v = mesh.vertices[i];
-        const std::uint64_t c = cell_of(v);
-        auto [it, added] =
-            merged.emplace(Key{c, look_of(v)}, static_cast<std::uint32_t>(out.vertices.size()));
-        if (added) {
-            const Sum& s = cells[c];
-            MeshVertex m = v;
-            m.px = static_cast<float>(s.x / s.count);
-            m.py = static_cast<float>(s.y / s.count);
-            m.pz = static_cast<float>(s.z / s.count);
-            m.nx = m.ny = m.nz = 0;
-            out.vertices.push_back(m);
+    // Sorted by cell, then by look: each run of one look in a cell becomes one vertex. (A
+    // sort, not a hash map: this runs for every model a scene loads.)
+    struct Slot {
+        std::uint64_t cell, look;
+        std::uint32_t index;
+    };
+    const std::size_t n = mesh.vertices.size();
+    std::vector<Slot> slots(n);
+    for (std::size_t i = 0; i < n; ++i)
+        slots[i] = {cell_of(mesh.vertices[i]), look_of(mesh.vertices[i]),
+                    static_cast<std::uint32_t>(i)};
+    std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+        return a.cell != b.cell ? a.cell < b.cell : a.look < b.look;
+    });
+    std::vector<std::uint32_t> remap(n);
+    for (std::size_t a = 0; a < n;) {
+        // Every vertex of a cell goes to the cell's mean, whatever its look, so that parts
+        // which met before still meet.
+        double x = 0, y = 0, z = 0;
+        std::size_t b = a;
+        for (; b < n && slots[b].cell == slots[a].cell; ++b) {
+            const MeshVertex& v = mesh.vertices[slots[b].index];
+            x += v.px;
+            y += v.py;
+            z += v.pz;
         }
-        MeshVertex& m = out.vertices[it->second];
-        m.nx += v.nx;
-        m.ny += v.ny;
-        m.nz += v.nz;
-        remap[i] = it->second;
-    }
-    for (MeshVertex& m : out.vertices) {
-        const float l = std::sqrt(m.nx * m.nx + m.ny * m.ny + m.nz * m.nz);
-        if (l > 0) m.nx /= l, m.ny /= l, m.nz /= l;
+        const double count = static_cast<double>(b - a);
+        for (std::size_t k = a; k < b;) {
+            MeshVertex m = mesh.vertices[slots[k].index];
+            m.px = static_cast<float>(x / count);
+            m.py = static_cast<float>(y / count);
+            m.pz = static_cast<float>(z / count);
+            float nx = 0, ny = 0, nz = 0;
+            const auto id = static_cast<std::uint32_t>(out.vertices.size());
+            std::size_t e = k;
+            for (; e < b && slots[e].look == slots[k].look; ++e) {
+                const MeshVertex& v = mesh.vertices[slots[e].index];
+                nx += v.nx;
+                ny += v.ny;
+                nz += v.nz;
+                remap[slots[e].index] = id;
+            }
+            const float l = std::sqrt(nx * nx + ny * ny + nz * nz);
+            if (l > 0) m.nx = nx / l, m.ny = ny / l, m.nz = nz / l;
+            out.vertices.push_back(m);
+            k = e;
+        }
+        a = b;
     }
     // A triangle kept once per winding: two that merged onto the same vertices draw alike.
-    std::unordered_set<std::uint64_t> seen;
+    std::vector<std::array<std::uint32_t, 3>> triangles;
+    triangles.reserve(mesh.indices.size() / 3);
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        std::uint32_t t[3] = {remap[mesh.indices[i]], remap[mesh.indices[i + 1]],
-                              remap[mesh.indices[i + 2]]};
+        std::array<std::uint32_t, 3> t = {remap[mesh.indices[i]], remap[mesh.indices[i + 1]],
+                                          remap[mesh.indices[i + 2]]};
         if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
-        std::rotate(t, std::min_element(t, t + 3), t + 3);
-        const std::uint64_t id = (std::uint64_t{t[0]} * 0x100000 + t[1]) * 0x100000 + t[2];
-        if (!seen.insert(id).second) continue;
-        out.indices.insert(out.indices.end(), t, t + 3);
+        std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+        triangles.push_back(t);
     }
+    std::sort(triangles.begin(), triangles.end());
+    triangles.erase(std::unique(triangles.begin(), triangles.end()), triangles.end());
+    out.indices.reserve(triangles.size() * 3);
+    for (const auto& t : triangles) out.indices.insert(out.indices.end(), t.begin(), t.end());
     return out;
 }
 
