@@ -164,13 +164,16 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
         const ModelCache::Entry& e = models.entry_for(*r);
         if (e.pieces.empty()) continue;
         const Mat4 m = world_matrix(r->transform());
-        const float radius = e.radius * largest_scale(m);
-        if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
+        const float scale = largest_scale(m);
+        const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+        const float radius = e.radius * scale;
+        if (!view.sees(centre, radius)) continue;
         const float alpha = clamp01(r->alpha);
         if (alpha <= 0) continue;
-        const float away = distance({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, view.position);
+        // The whole object switches at once, so that its pieces never part at a seam.
         const bool far = far_meshes_ && e.far_cell > 0 &&
-                         e.far_cell * largest_scale(m) * pixels_per_metre_ < kFarCellPixels * away;
+                         e.far_cell * scale * pixels_per_metre_ <
+                             kFarCellPixels * distance(centre, view.position);
         for (const ModelCache::Piece& p : e.pieces) {
             const int mesh = far && p.far_mesh >= 0 ? p.far_mesh : p.mesh;
             if (stats_.on())
