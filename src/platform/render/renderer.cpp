@@ -354,6 +354,7 @@ void Renderer::render() {
     if (engine_.active_scene().id() != drawn_scene_) {
         drawn_scene_ = engine_.active_scene().id();
         release_free_heap();
+        release_idle_code();
     }
 }
 
