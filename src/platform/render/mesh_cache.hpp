@@ -17,7 +17,14 @@ struct GpuMesh {
     GLsizei index_count = 0;
     GLenum index_type = GL_UNSIGNED_SHORT;  // 32-bit only for meshes that need it
     float radius = 0;
+    // Much wider than tall (ground, road): hides little, so it is drawn after what stands on it.
+    bool flat = false;
+    float top = 0;  // the highest vertex's height
 };
+
+// Whether a mesh is much wider than tall (ground, a road, a pavement; not a fence or a
+// house), and the height of its highest vertex.
+bool is_flat(const CpuMesh& mesh, float& top);
 
 class MeshCache {
   public:
