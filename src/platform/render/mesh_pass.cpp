@@ -77,6 +77,29 @@ void normal_matrix(const Mat4& m, float out[3][3]) {
     }
 }
 
+// The box around an instance's mesh, along the world's axes.
+struct WorldBox {
+    Vec3 centre, half;
+};
+WorldBox world_box(const float row[3][4], const GpuMesh& g) {
+    float c[3], h[3];
+    for (int i = 0; i < 3; ++i) {
+        c[i] = row[i][3];
+        h[i] = 0;
+        for (int k = 0; k < 3; ++k) {
+            c[i] += row[i][k] * 0.5f * (g.low[k] + g.high[k]);
+            h[i] += std::fabs(row[i][k]) * 0.5f * (g.high[k] - g.low[k]);
+        }
+    }
+    return {{c[0], c[1], c[2]}, {h[0], h[1], h[2]}};
+}
+
+// Ground, roads and the like: flat and lying down, their shadow falls on nothing but
+// themselves, while drawn into the shadow map they would fill most of it.
+bool lies_flat(const WorldBox& b) {
+    return b.half.y < 0.25f && b.half.y < 0.02f * std::max(b.half.x, b.half.z);
+}
+
 float largest_scale(const Mat4& m) {
     float scale = 0;
     for (int c = 0; c < 3; ++c)
@@ -262,46 +285,54 @@ void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const
 }
 
 void MeshPass::draw_shadow_casters(ShadowMap& map, const MeshCache& cache) {
+    receivers_.clear();
     casters_.clear();
     unshadowed_.clear();
-    const Vec3 c = map.centre();
-    // Casters whose middle is within the square and a margin for tall things beside it.
-    const float reach = ShadowMap::kHalf * 1.5f;
     for (const Instance& in : opaque_) {
-        const float dx = in.row[0][3] - c.x, dz = in.row[2][3] - c.z;
-        (dx * dx + dz * dz < reach * reach ? casters_ : unshadowed_).push_back(in);
+        const WorldBox box = world_box(in.row, cache.mesh(in.mesh));
+        if (!map.reaches(box.centre, box.half)) {
+            unshadowed_.push_back(in);
+            continue;
+        }
+        receivers_.push_back(in);
+        if (!lies_flat(box)) casters_.push_back(in);
     }
     map.begin();
-    if (casters_.empty()) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(map.program());
-    glUniformMatrix4fv(map.matrix_uniform(), 1, GL_FALSE, map.matrix().data());
-    caster_buffer_.upload(casters_.data(), casters_.size() * sizeof(Instance));
-    using namespace shaders;
-    const GLsizei stride = sizeof(Instance);
-    for (std::size_t first = 0; first < casters_.size();) {
-        std::size_t end = first + 1;
-        while (end < casters_.size() && casters_[end].mesh == casters_[first].mesh) ++end;
-        const GpuMesh& g = cache.mesh(casters_[first].mesh);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, caster_buffer_.id());
-        for (int r = 0; r < 3; ++r)
-            glVertexAttribPointer(
-                kRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>(first * sizeof(Instance) + offsetof(Instance, row) +
-                                        r * 4 * sizeof(float)));
-        glDrawElementsInstanced(GL_TRIANGLES, g.index_count, g.index_type, nullptr,
-                                static_cast<GLsizei>(end - first));
-        first = end;
+    if (!casters_.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        // Seen from the sun the faces turned towards it wind clockwise: only they are drawn,
+        // which for a closed mesh stores the same depths as both sides for half the work.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glUseProgram(map.program());
+        glUniformMatrix4fv(map.matrix_uniform(), 1, GL_FALSE, map.matrix().data());
+        caster_buffer_.upload(casters_.data(), casters_.size() * sizeof(Instance));
+        using namespace shaders;
+        const GLsizei stride = sizeof(Instance);
+        for (std::size_t first = 0; first < casters_.size();) {
+            std::size_t end = first + 1;
+            while (end < casters_.size() && casters_[end].mesh == casters_[first].mesh) ++end;
+            const GpuMesh& g = cache.mesh(casters_[first].mesh);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, caster_buffer_.id());
+            for (int r = 0; r < 3; ++r)
+                glVertexAttribPointer(
+                    kRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
+                    reinterpret_cast<void*>(first * sizeof(Instance) + offsetof(Instance, row) +
+                                            r * 4 * sizeof(float)));
+            glDrawElementsInstanced(GL_TRIANGLES, g.index_count, g.index_type, nullptr,
+                                    static_cast<GLsizei>(end - first));
+            first = end;
+        }
+        glBindVertexArray(0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
     }
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+    map.end();
 }
 
 void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const SceneLook& look,
@@ -326,7 +357,7 @@ void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const 
     if (lights.count == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     if (shadow) {
         // Near first: what they hide of the far meshes then fails the depth test early.
-        draw(casters_, opaque_buffer_, cache, true, true);
+        draw(receivers_, opaque_buffer_, cache, true, true);
         current_ = kNoProgram;
         draw(unshadowed_, unshadowed_buffer_, cache, true, false);
     } else {

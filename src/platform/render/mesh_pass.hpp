@@ -35,7 +35,8 @@ class MeshPass {
     // With `shadow`, the first sun is left out where the map is in shadow.
     void draw_opaque(const FrameView& view, const LightSet& lights, const SceneLook& look,
                      const MeshCache& cache, const ShadowMap* shadow = nullptr);
-    // The opaque meshes near the map's centre into the map (after prepare).
+    // The opaque meshes that can cast a shadow inside the map's square into the map (after
+    // prepare and the map's aim).
     void draw_shadow_casters(ShadowMap& map, const MeshCache& cache);
     void draw_transparent(const FrameView& view, const LightSet& lights, const SceneLook& look,
                           const MeshCache& cache);
@@ -86,9 +87,10 @@ class MeshPass {
     const SceneLook* look_ = nullptr;
     const ShadowMap* shadow_ = nullptr;
     int blob_mesh_ = -1;  // a flat disc, one metre across
-    // With the shadow map: the opaque meshes near its centre (which cast and receive its
-    // shadows) and the others (drawn without it, which spares their pixels the lookups).
-    std::vector<Instance> opaque_, transparent_, casters_, unshadowed_;
+    // With the shadow map: the opaque meshes inside its square (which receive its shadows),
+    // those of them that cast one, and the others (drawn without it, which spares their
+    // pixels the lookups).
+    std::vector<Instance> opaque_, transparent_, receivers_, casters_, unshadowed_;
     // By mesh, the nearest opaque instance this frame (kFar: none); grows with the meshes.
     std::vector<float> nearest_;
     static constexpr float kFar = 3.0e38f;
