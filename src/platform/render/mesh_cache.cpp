@@ -29,6 +29,7 @@ GpuMesh upload(const CpuMesh& cpu) {
             g.high[k] = i == 0 ? p[k] : std::max(g.high[k], p[k]);
         }
     }
+    g.flat = is_flat(cpu, g.top);
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vertices);
@@ -73,6 +74,22 @@ GpuMesh upload(const CpuMesh& cpu) {
 }
 
 }  // namespace
+
+bool is_flat(const CpuMesh& cpu, float& top) {
+    // Height over the smaller width below which a mesh counts as flat (a fence is not).
+    constexpr float kFlatness = 0.1f;
+    if (cpu.vertices.empty()) return false;
+    float lo[3] = {3e38f, 3e38f, 3e38f}, hi[3] = {-3e38f, -3e38f, -3e38f};
+    for (const MeshVertex& v : cpu.vertices) {
+        const float p[3] = {v.px, v.py, v.pz};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], p[k]);
+            hi[k] = std::max(hi[k], p[k]);
+        }
+    }
+    top = hi[1];
+    return hi[1] - lo[1] < kFlatness * std::min(hi[0] - lo[0], hi[2] - lo[2]);
+}
 
 MeshCache::MeshCache() : owner_(next_owner()) {}
 

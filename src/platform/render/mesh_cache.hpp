@@ -20,7 +20,14 @@ struct GpuMesh {
     // The vertices' box in the mesh's own space: the shadow map tells flat ground from
     // what stands on it by it.
     float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    // Much wider than tall (ground, road): hides little, so it is drawn after what stands on it.
+    bool flat = false;
+    float top = 0;  // the highest vertex's height
 };
+
+// Whether a mesh is much wider than tall (ground, a road, a pavement; not a fence or a
+// house), and the height of its highest vertex.
+bool is_flat(const CpuMesh& mesh, float& top);
 
 class MeshCache {
   public:

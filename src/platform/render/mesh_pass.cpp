@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/text.hpp"
 #include "platform/render/blob_shadow.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/frame_view.hpp"
@@ -53,7 +54,8 @@ bool MeshPass::build(int lights, std::string& error) {
 }
 
 bool MeshPass::init(std::string& error) {
-    return build(shaders::kGBuffer, error) && build(0, error) && build(1, error);
+    return build(shaders::kGBuffer, error) && build(shaders::kOpaque, error) && build(0, error) &&
+           build(1, error);
 }
 
 MeshPass::~MeshPass() {
@@ -129,18 +131,28 @@ void MeshPass::add(const Mat4& m, const Color& tint, const Color& glow, bool unl
     in.mesh = mesh;
     in.sort_key = distance(centre, view.position);
     in.lights = 0;
+    if (stats_.on())
+        stats_.add(mesh, cache_->mesh(mesh).index_count / 3,
+                   2 * radius * pixels_per_metre_ / std::max(in.sort_key, 0.01f));
     if (transparent) {
         if (!unlit) in.lights = lights.reaching(centre, radius);
         transparent_.push_back(in);
     } else {
-        // Opaque meshes go by their nearest possible point, so that the ground and large
-        // buildings beside the camera come before what they hide.
+        // Opaque meshes go by their nearest possible point, so that large buildings beside
+        // the camera come before what they hide; flat ones (ground, roads) hide next to
+        // nothing and go last, the highest first, each road over the ground it covers.
         in.sort_key = std::max(in.sort_key - radius, 0.0f);
         if (static_cast<std::size_t>(mesh) >= nearest_.size())
             nearest_.resize(static_cast<std::size_t>(mesh) + 1, kFar);
-        nearest_[mesh] = std::min(nearest_[mesh], in.sort_key);
+        const GpuMesh& g = cache_->mesh(mesh);
+        const float key = g.flat ? -(m.at(1, 3) + g.top * m.at(1, 1)) : in.sort_key;
+        nearest_[mesh] = std::min(nearest_[mesh], key);
         opaque_.push_back(in);
     }
+}
+
+const char* MeshPass::flat_label(int mesh) const {
+    return cache_->mesh(mesh).flat ? "[flat] " : "";
 }
 
 void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneLists& lists,
@@ -149,6 +161,9 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
     opaque_.clear();
     transparent_.clear();
     std::fill(nearest_.begin(), nearest_.end(), kFar);
+    cache_ = &cache;
+    stats_.frame_drawn();
+    pixels_per_metre_ = 0.5f * static_cast<float>(view.height) / std::max(view.up.length(), 1e-4f);
     for (MeshRenderer* r : lists.meshes) {
         if (!camera.culling_mask.contains(r->game_object().layer())) continue;
         const int mesh = cache.mesh_for(*r);
@@ -157,6 +172,8 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
         const float radius = r->cache_slot().radius * largest_scale(m);
         if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
         const Material& mat = r->material;
+        if (stats_.on())
+            stats_.set_label(mesh, cat(flat_label(mesh), r->game_object().name(), " (primitive)"));
         add(m, mat.color, mat.emission, mat.unlit, mesh, radius, view, lights, mat.transparent());
     }
     for (ModelRenderer* r : lists.models) {
@@ -170,6 +187,10 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
         const float alpha = clamp01(r->alpha);
         if (alpha <= 0) continue;
         for (const ModelCache::Piece& p : e.pieces) {
+            if (stats_.on())
+                stats_.set_label(p.mesh,
+                                 cat(flat_label(p.mesh), model_path(*r), "#", r->node, " ",
+                                     static_cast<int>(p.role), " ", r->game_object().name()));
             Color tint{1, 1, 1, 1}, glow{0, 0, 0, 1};
             if (p.role == PieceRole::paint) tint = r->paint.a > 0 ? r->paint : p.color;
             tint.a = alpha;
@@ -199,10 +220,12 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
                 lights, true);
         }
     }
-    // Grouped by mesh (one draw each), the groups by their nearest member and nearer first
-    // inside a group: a software rasteriser then skips the shading of most of what is
-    // hidden, as its depth test comes before the shader.
+    // Grouped by mesh (one draw each), the groups by their nearest member (the flat ones
+    // after, by height) and nearer first inside a group: a software rasteriser then skips
+    // the shading of most of what is hidden, as its depth test comes before the shader.
     std::sort(opaque_.begin(), opaque_.end(), [this](const Instance& a, const Instance& b) {
+        const bool fa = cache_->mesh(a.mesh).flat, fb = cache_->mesh(b.mesh).flat;
+        if (fa != fb) return fb;
         const float na = nearest_[a.mesh], nb = nearest_[b.mesh];
         if (na != nb) return na < nb;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.sort_key < b.sort_key;
@@ -239,11 +262,12 @@ void MeshPass::use(int n) {
 void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const MeshCache& cache,
                     bool opaque, bool shadowed) {
     if (list.empty()) return;
-    // Without lamps the opaque meshes need no surfaces for the tiles: the program with no
-    // lights draws their colour alone (the picture's alpha kept by draw_opaque).
+    // Without lamps the opaque meshes need no surfaces for the tiles: their own program
+    // draws their finished colour alone, with the full alpha the clear left (every channel
+    // written: a software rasteriser stores masked colours by reading them back first).
     if (opaque)
         use(lights_->count > 0 ? (shadowed ? kShadowGBuffer : shaders::kGBuffer)
-                               : (shadowed ? kShadowUnlit : 0));
+                               : (shadowed ? kShadowUnlit : shaders::kOpaque));
     buffer.upload(list.data(), list.size() * sizeof(Instance));
     using namespace shaders;
     const GLsizei stride = sizeof(Instance);
@@ -354,7 +378,6 @@ void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const 
     lights_ = &lights;
     look_ = &look;
     current_ = kNoProgram;
-    if (lights.count == 0) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     if (shadow) {
         // Near first: what they hide of the far meshes then fails the depth test early.
         draw(receivers_, opaque_buffer_, cache, true, true);
@@ -363,7 +386,6 @@ void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const 
     } else {
         draw(opaque_, opaque_buffer_, cache, true);
     }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     shadow_ = nullptr;
 }
 

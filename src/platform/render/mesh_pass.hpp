@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/draw_stats.hpp"
 #include "platform/render/gl.hpp"
 #include "platform/render/light_set.hpp"
 #include "platform/render/matrix.hpp"
@@ -67,9 +68,11 @@ class MeshPass {
     static int slot(int lights) {
         return lights >= 0                   ? lights
                : lights == shaders::kGBuffer ? shaders::kMaxLights + 1
+               : lights == shaders::kOpaque  ? shaders::kMaxLights + 4
                                              : shaders::kMaxLights - lights - 1;
     }
     bool build(int lights, std::string& error);
+    const char* flat_label(int mesh) const;  // for the stats
     // Makes the program for `lights` lights (shaders::kGBuffer: opaque) current with this
     // frame's uniforms.
     void use(int lights);
@@ -77,9 +80,9 @@ class MeshPass {
     void draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const MeshCache& cache,
               bool opaque, bool shadowed = false);
 
-    Program programs_[shaders::kMaxLights + 4];
+    Program programs_[shaders::kMaxLights + 5];
     std::string error_;
-    static constexpr int kNoProgram = -2;
+    static constexpr int kNoProgram = -100;
     int current_ = kNoProgram;
     // This frame's uniforms, for whichever program is used.
     const FrameView* view_ = nullptr;
@@ -100,6 +103,9 @@ class MeshPass {
     gl::StreamBuffer transparent_buffer_{GL_ARRAY_BUFFER};
     LightSet::Packed packed_;
     int draw_calls_ = 0;
+    DrawStats stats_;
+    const MeshCache* cache_ = nullptr;
+    float pixels_per_metre_ = 1;  // at 1 m ahead, for the stats' sizes on the screen
 };
 
 }  // namespace vw

@@ -62,8 +62,12 @@ out vec3 v_sun;
 out vec3 v_shadow;
 #endif
 out vec3 v_rgb;    // lit by the suns, with emission
+#ifdef OPAQUE
+uniform vec3 u_fog_color;  // mixed in here: the pixels get the finished colour alone
+#else
 out float v_alpha;
 out float v_clear;  // 1 where there is no fog, 0 where fog hides everything
+#endif
 #if LIGHTS > 0
 out vec3 v_world;
 #endif
@@ -104,8 +108,12 @@ void main() {
     v_rgb -= v_sun;
     v_shadow = (u_shadow * vec4(world, 1.0)).xyz * 0.5 + vec3(0.5, 0.5, 0.5 - 0.0015);
 #endif
+#ifdef OPAQUE
+    v_rgb = mix(u_fog_color, v_rgb, unlit ? 1.0 : f);
+#else
     v_alpha = albedo.a;
     v_clear = unlit ? 1.0 : f;
+#endif
 #if LIGHTS > 0
     v_world = world;
 #endif
@@ -128,6 +136,11 @@ void main() {
 const char* const mesh_fs_body = R"(
 precision highp float;
 precision highp int;
+#ifdef OPAQUE
+in vec3 v_rgb;
+out vec4 o_color;
+void main() { o_color = vec4(v_rgb, 1.0); }
+#else
 in vec3 v_rgb;
 in float v_alpha;
 in float v_clear;
@@ -169,6 +182,7 @@ void main() {
 #endif
     o_color = vec4(mix(u_fog_color, c, v_clear), v_alpha);
 }
+#endif
 #endif
 )";
 
@@ -214,8 +228,10 @@ namespace {
 // lights < 0: the opaque meshes' program.
 std::string with_lights(int lights, const char* body) {
     std::string s =
-        lights < 0 ? std::string("#version 300 es\n#define LIGHTS 0\n#define GBUFFER 1\n") + body
-                   : "#version 300 es\n#define LIGHTS " + std::to_string(lights) + "\n" + body;
+        lights == kOpaque
+            ? std::string("#version 300 es\n#define LIGHTS 0\n#define OPAQUE 1\n") + body
+        : lights < 0 ? std::string("#version 300 es\n#define LIGHTS 0\n#define GBUFFER 1\n") + body
+                     : "#version 300 es\n#define LIGHTS " + std::to_string(lights) + "\n" + body;
     constexpr std::string_view marker = "@point_lights\n";
     if (std::size_t at = s.find(marker); at != std::string::npos)
         s.replace(at, marker.size(), point_lights_glsl);
@@ -338,6 +354,26 @@ in vec4 v_color;
 uniform sampler2D u_texture;
 out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)";
+
+// Quads of plain colour (panels, buttons, bars): most of the interface's pixels, spared the
+// texture lookup, which is most of a pixel's cost on a software rasteriser.
+const char* const ui_plain_vs = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_proj;
+out vec4 v_color;
+void main() {
+    v_color = a_color;
+    gl_Position = u_proj * vec4(a_position, 0.0, 1.0);
+}
+)";
+
+const char* const ui_plain_fs = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
 )";
 
 }  // namespace vw::shaders

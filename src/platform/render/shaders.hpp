@@ -35,6 +35,9 @@ inline constexpr int kMaxSuns = 2;  // directional lights, lit per vertex
 // Meshes: for see-through draws lit by that many point and spot lights, and with -1 for
 // opaque ones, which leave their lighting to the tiles.
 inline constexpr int kGBuffer = -1;
+// And with -2 for opaque ones where no lamp is in view: their colour alone, fog and all
+// worked out per vertex, so each pixel interpolates three values and stores them.
+inline constexpr int kOpaque = -2;
 // `shadow`: the first sun is shadowed by the shadow map (u_shadow, u_shadow_map).
 std::string mesh_vs(int lights, bool shadow = false);
 std::string mesh_fs(int lights, bool shadow = false);
@@ -49,5 +52,7 @@ extern const char* const flare_vs;
 extern const char* const flare_fs;
 extern const char* const ui_vs;
 extern const char* const ui_fs;
+extern const char* const ui_plain_vs;
+extern const char* const ui_plain_fs;
 
 }  // namespace vw::shaders

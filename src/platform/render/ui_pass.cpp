@@ -16,14 +16,10 @@ bool UiPass::init(std::string& error) {
     if (!program_) return false;
     u_proj_ = glGetUniformLocation(program_, "u_proj");
     u_texture_ = glGetUniformLocation(program_, "u_texture");
+    plain_program_ = gl::build_program(shaders::ui_plain_vs, shaders::ui_plain_fs, error);
+    if (!plain_program_) return false;
+    u_plain_proj_ = glGetUniformLocation(plain_program_, "u_proj");
     glGenVertexArrays(1, &vao_);
-    // Plain colour quads sample this.
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return true;
 }
 
@@ -122,8 +118,8 @@ UiPass::~UiPass() {
     if (picture_fbo_) glDeleteFramebuffers(1, &picture_fbo_);
     if (picture_tex_) glDeleteTextures(1, &picture_tex_);
     if (program_) glDeleteProgram(program_);
+    if (plain_program_) glDeleteProgram(plain_program_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (white_) glDeleteTextures(1, &white_);
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
 }
 
@@ -335,13 +331,18 @@ void UiPass::draw(const UiDrawList& list, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
     Mat4 proj = Mat4::ortho_pixels(lw, lh);
+    glUseProgram(plain_program_);
+    glUniformMatrix4fv(u_plain_proj_, 1, GL_FALSE, proj.data());
+    glUseProgram(program_);
     glUniformMatrix4fv(u_proj_, 1, GL_FALSE, proj.data());
     glUniform1i(u_texture_, 0);
     glActiveTexture(GL_TEXTURE0);
+    GLuint used = program_;
     for (const UiBatch& b : kept_batches_) {
-        glBindTexture(GL_TEXTURE_2D, b.image ? texture_for(*b.image) : white_);
+        const GLuint want = b.image ? program_ : plain_program_;
+        if (want != used) glUseProgram(used = want);
+        if (b.image) glBindTexture(GL_TEXTURE_2D, texture_for(*b.image));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.index_count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b.first_index * sizeof(std::uint32_t)));
     }

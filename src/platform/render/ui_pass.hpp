@@ -68,8 +68,8 @@ class UiPass {
         float through;  // the share of what is under it that shows: 0 when opaque
     };
     std::vector<Cover> covers_;  // quads met so far, walking from the last one
-    GLuint program_ = 0, vao_ = 0, white_ = 0;
-    GLint u_proj_ = -1, u_texture_ = -1;
+    GLuint program_ = 0, plain_program_ = 0, vao_ = 0;
+    GLint u_proj_ = -1, u_texture_ = -1, u_plain_proj_ = -1;
     std::unordered_map<std::uint32_t, Texture> textures_;
     gl::StreamBuffer vbo_{GL_ARRAY_BUFFER};
     gl::StreamBuffer ibo_{GL_ELEMENT_ARRAY_BUFFER};

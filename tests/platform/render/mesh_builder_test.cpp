@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/render/mesh_builder.hpp"
+#include "platform/render/mesh_cache.hpp"
 
 namespace vw {
 namespace {
@@ -95,6 +96,38 @@ TEST(MeshBuilder, PartsArePlacedTurnedAndColouredAndSharedByDescription) {
     EXPECT_NE(mesh_key(a), mesh_key(b));
     MeshRenderer single;
     EXPECT_NE(mesh_key(single), mesh_key(a));
+}
+
+// Flat meshes (ground, roads, pavements) are drawn after the rest, as they hide next to
+// nothing: a tall thin one (a fence, a lamp post) must not count, as it hides what is behind.
+TEST(MeshBuilder, FlatMeshesAreTheWideLowOnes) {
+    struct Case {
+        const char* what;
+        Vec3 size, position;
+        bool flat;
+        float top;
+    };
+    const Case cases[] = {
+        {"ground", {60, 0.02f, 60}, {0, -0.01f, 0}, true, 0},
+        {"pavement", {3, 0.2f, 60}, {6, 0.05f, 0}, true, 0.15f},
+        {"fence", {10, 1, 0.1f}, {0, 0.5f, 0}, false, 1},
+        {"house", {8, 6, 10}, {0, 3, 0}, false, 6},
+        {"kerb-high slab on a hill", {4, 0.5f, 4}, {0, 20, 0}, false, 20.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CpuMesh m;
+        MeshPart part;
+        part.shape = MeshShape::box;
+        part.size = c.size;
+        part.position = c.position;
+        append_primitive(m, part);
+        float top = -1;
+        EXPECT_EQ(is_flat(m, top), c.flat);
+        EXPECT_NEAR(top, c.top, 1e-4f);
+    }
+    float top = 0;
+    EXPECT_FALSE(is_flat(CpuMesh{}, top)) << "an empty mesh";
 }
 
 }  // namespace

@@ -162,6 +162,44 @@ TEST_F(ScreenshotTest, AnOverlayCameraDrawsItsLayersOverTheFirst) {
 
 // Two rocks in view, the left one marked as detail: the level that draws fewer objects
 // leaves out that one only.
+// The ground, a road on it and a pavement on the road are drawn after what stands on them,
+// the highest first: each must still show where it is on top, and a box on the road over
+// all three, with the fog worked out before the pixels the same for all.
+TEST_F(ScreenshotTest, LayeredGroundRoadAndABoxOnThemShowWhatIsOnTop) {
+    Picture p = draw(R"({"objects": [
+        {"name": "Look", "components": [{"type": "RenderSettings", "ambient_color": [1, 1, 1],
+            "fog": true, "fog_mode": "linear", "fog_color": [1, 1, 1], "fog_start": 0, "fog_end": 2000}]},
+        {"name": "Camera", "transform": {"position": [0, 6, -10], "rotation": [35, 0, 0]},
+         "components": [{"type": "Camera", "field_of_view": 60}]},
+        {"name": "Ground", "components": [{"type": "MeshRenderer", "parts": [{"shape": "box",
+            "size": [60, 0.02, 60], "position": [0, -0.01, 0], "color": [0, 0.6, 0]}]}]},
+        {"name": "Road", "components": [{"type": "MeshRenderer", "parts": [{"shape": "box",
+            "size": [6, 0.05, 60], "position": [0, 0.02, 0], "color": [0.3, 0.3, 0.3]}]}]},
+        {"name": "Pavement", "components": [{"type": "MeshRenderer", "parts": [{"shape": "box",
+            "size": [1, 0.2, 60], "position": [2, 0.1, 0], "color": [0.8, 0.8, 0]}]}]},
+        {"name": "Box", "transform": {"position": [0, 0.5, 0]}, "components": [{"type":
+            "MeshRenderer", "shape": "box", "material": {"color": [0.8, 0, 0]}}]}]})");
+    Camera& cam = world().component<Camera>("Camera");
+    const auto at = [&](Vec3 w) {
+        const Vec3 s = cam.world_to_screen_point(w);
+        return p.at(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+    };
+    // Lit by the ambient alone, a per cent or two into the white fog (the ground's corners
+    // are 40 m away).
+    struct Spot {
+        const char* what;
+        Vec3 where;
+        Rgb colour;
+    };
+    for (const Spot& s :
+         {Spot{"ground", {-8, 0, 2}, {6, 155, 6}}, Spot{"road", {-1.5f, 0.05f, -2}, {78, 78, 78}},
+          Spot{"pavement", {2, 0.2f, -2}, {205, 205, 3}},
+          Spot{"box", {0, 0.5f, -0.5f}, {205, 3, 3}}}) {
+        SCOPED_TRACE(s.what);
+        EXPECT_TRUE(near_colour(at(s.where), s.colour, 8));
+    }
+}
+
 TEST_F(ScreenshotTest, DetailModelsAreLeftOutWhereTheLevelDrawsFewerObjects) {
     const std::string scene = R"({"objects": [
         {"name": "Look", "components": [{"type": "RenderSettings", "ambient_color": [0.3, 0.3, 0.3],
