@@ -30,7 +30,7 @@ bool MeshPass::build(int lights, std::string& error) {
     Program& p = programs_[slot(lights)];
     const bool shadow = lights == kShadowGBuffer || lights == kShadowUnlit;
     const int count = lights == kShadowGBuffer ? shaders::kGBuffer
-                      : lights == kShadowUnlit ? 0
+                      : lights == kShadowUnlit ? shaders::kOpaque
                                                : lights;
     const std::string vs = shaders::mesh_vs(count, shadow), fs = shaders::mesh_fs(count, shadow);
     p.id = gl::build_program(vs.c_str(), fs.c_str(), error);

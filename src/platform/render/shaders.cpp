@@ -110,6 +110,9 @@ void main() {
 #endif
 #ifdef OPAQUE
     v_rgb = mix(u_fog_color, v_rgb, unlit ? 1.0 : f);
+#ifdef SHADOW
+    v_sun *= f;  // fogged as the rest (0 where unlit)
+#endif
 #else
     v_alpha = albedo.a;
     v_clear = unlit ? 1.0 : f;
@@ -139,7 +142,16 @@ precision highp int;
 #ifdef OPAQUE
 in vec3 v_rgb;
 out vec4 o_color;
+#ifdef SHADOW
+uniform highp sampler2DShadow u_shadow_map;
+in vec3 v_sun;
+in vec3 v_shadow;
+// Outside the map's square the lookup reads its clear edge (or, beyond its depth, the
+// clamped comparison passes): nothing there is shadowed.
+void main() { o_color = vec4(v_rgb + v_sun * texture(u_shadow_map, v_shadow), 1.0); }
+#else
 void main() { o_color = vec4(v_rgb, 1.0); }
+#endif
 #else
 in vec3 v_rgb;
 in float v_alpha;
