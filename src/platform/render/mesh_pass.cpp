@@ -155,11 +155,23 @@ const char* MeshPass::flat_label(int mesh) const {
     return cache_->mesh(mesh).flat ? "[flat] " : "";
 }
 
+void MeshPass::keep_unseen(const Mat4& m, int mesh, float radius, const FrameView& view) {
+    // The shadow map's square lies within about twice its half-width of the camera.
+    const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+    if (distance(centre, view.position) - radius > ShadowMap::kHalf * 2.5f) return;
+    Instance in;
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 4; ++c) in.row[row][c] = m.at(row, c);
+    in.mesh = mesh;
+    unseen_.push_back(in);
+}
+
 void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneLists& lists,
                        const LightSet& lights, MeshCache& cache, ModelCache& models, bool blobs,
                        bool details) {
     opaque_.clear();
     transparent_.clear();
+    unseen_.clear();
     std::fill(nearest_.begin(), nearest_.end(), kFar);
     cache_ = &cache;
     stats_.frame_drawn();
@@ -170,8 +182,11 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
         if (cache.mesh(mesh).index_count == 0) continue;
         const Mat4 m = world_matrix(r->transform());
         const float radius = r->cache_slot().radius * largest_scale(m);
-        if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
         const Material& mat = r->material;
+        if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) {
+            if (!blobs && !mat.transparent()) keep_unseen(m, mesh, radius, view);
+            continue;
+        }
         if (stats_.on())
             stats_.set_label(mesh, cat(flat_label(mesh), r->game_object().name(), " (primitive)"));
         add(m, mat.color, mat.emission, mat.unlit, mesh, radius, view, lights, mat.transparent());
@@ -183,9 +198,13 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
         if (e.pieces.empty()) continue;
         const Mat4 m = world_matrix(r->transform());
         const float radius = e.radius * largest_scale(m);
-        if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
         const float alpha = clamp01(r->alpha);
         if (alpha <= 0) continue;
+        if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) {
+            if (!blobs && alpha >= 1)
+                for (const ModelCache::Piece& p : e.pieces) keep_unseen(m, p.mesh, radius, view);
+            continue;
+        }
         for (const ModelCache::Piece& p : e.pieces) {
             if (stats_.on())
                 stats_.set_label(p.mesh,
@@ -320,6 +339,12 @@ void MeshPass::draw_shadow_casters(ShadowMap& map, const MeshCache& cache) {
         }
         receivers_.push_back(in);
         if (!lies_flat(box)) casters_.push_back(in);
+    }
+    // Out of view, a helicopter overhead or a building behind the camera still shades what
+    // is in view.
+    for (const Instance& in : unseen_) {
+        const WorldBox box = world_box(in.row, cache.mesh(in.mesh));
+        if (map.reaches(box.centre, box.half) && !lies_flat(box)) casters_.push_back(in);
     }
     map.begin();
     if (!casters_.empty()) {

@@ -63,6 +63,7 @@ class MeshPass {
     };
     // Program numbers: a light count, shaders::kGBuffer, or these two with the shadow map.
     static constexpr int kShadowGBuffer = -3, kShadowUnlit = -4;
+    void keep_unseen(const Mat4& m, int mesh, float radius, const FrameView& view);
     void add(const Mat4& m, const Color& tint, const Color& glow, bool unlit, int mesh,
              float radius, const FrameView& view, const LightSet& lights, bool transparent);
     static int slot(int lights) {
@@ -94,6 +95,9 @@ class MeshPass {
     // those of them that cast one, and the others (drawn without it, which spares their
     // pixels the lookups).
     std::vector<Instance> opaque_, transparent_, receivers_, casters_, unshadowed_;
+    // Opaque meshes out of the camera's view but near enough to cast into the shadow map
+    // (only their world matrix and mesh are kept).
+    std::vector<Instance> unseen_;
     // By mesh, the nearest opaque instance this frame (kFar: none); grows with the meshes.
     std::vector<float> nearest_;
     static constexpr float kFar = 3.0e38f;

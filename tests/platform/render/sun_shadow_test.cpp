@@ -12,7 +12,8 @@ namespace {
 
 // The sun shines down at 50 degrees, towards the camera and a little aside, so the shadows
 // fall in front of what casts them. The wall's middle is some 50 m from the map's middle,
-// but its near end, 20 m ahead, stands inside the map's square.
+// but its near end, 20 m ahead, stands inside the map's square. A box hangs above the top
+// of the camera's view, like a helicopter overhead.
 const char* const kScene = R"({"objects": [
     {"name": "Look", "components": [{"type": "RenderSettings", "ambient_color": [0.2, 0.2, 0.2],
         "horizon_color": [0.2, 0.3, 0.9]}]},
@@ -27,7 +28,9 @@ const char* const kScene = R"({"objects": [
     {"name": "Post", "transform": {"position": [-2, 1.5, 0]}, "components": [{"type": "MeshRenderer",
         "shape": "box", "size": [1, 3, 1], "material": {"color": [0.8, 0.2, 0.2]}}]},
     {"name": "Wall", "transform": {"position": [6, 2, 50]}, "components": [{"type": "MeshRenderer",
-        "shape": "box", "size": [1, 4, 60], "material": {"color": [0.3, 0.6, 0.3]}}]}]})";
+        "shape": "box", "size": [1, 4, 60], "material": {"color": [0.3, 0.6, 0.3]}}]},
+    {"name": "Overhead", "transform": {"position": [0, 12, 10]}, "components": [{"type": "MeshRenderer",
+        "shape": "box", "size": [2, 2, 2], "material": {"color": [0.2, 0.2, 0.8]}}]}]})";
 
 class SunShadowTest : public RenderTest {
   protected:
@@ -50,6 +53,8 @@ class SunShadowTest : public RenderTest {
 TEST_F(SunShadowTest, CastersDarkenTheGroundOnlyWhereTheyHideTheSun) {
     const Picture medium = draw_at("medium");
     const Picture high = draw_at("high");
+    const Vec3 overhead = world().component<Camera>("Camera").world_to_screen_point({0, 11, 10});
+    ASSERT_GT(overhead.y, kHeight) << "the box overhead is out of view";
     struct Spot {
         const char* what;
         Vec3 world;
@@ -58,6 +63,7 @@ TEST_F(SunShadowTest, CastersDarkenTheGroundOnlyWhereTheyHideTheSun) {
     const Spot spots[] = {
         {"the post's shadow", on_ground({-2, 1.5f, 0}), true},
         {"the wall's shadow, its middle far from the map's", on_ground({6, 2, 21}), true},
+        {"the shadow of the box overhead", on_ground({0, 12, 10}), true},
         {"open ground near the post", {-7, 0, -1}, false},
         {"open ground beyond the map", {-6, 0, 45}, false},
         {"the post's top, lit", {-2, 3, 0}, false},
