@@ -50,11 +50,12 @@ bool GBuffer::resize(int w, int h) {
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
-    // A second framebuffer with the picture alone: textures read while lighting must not
-    // be attached to the framebuffer drawn to.
+    // A second framebuffer with the picture and depth but not the surfaces: textures read
+    // while lighting must not be attached to the framebuffer drawn to.
     glGenFramebuffers(1, &light_fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, light_fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     ok = ok && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {

@@ -21,7 +21,7 @@ class GBuffer {
     void bind_scene();
     // Sky, see-through meshes, trails, flares: the picture only, depth tested.
     void bind_picture();
-    // Lights: the picture only, no depth; the surfaces are read as a texture.
+    // Lights: the picture, with depth to test against; the surfaces are read as a texture.
     void bind_lights();
     // Clears what is asked. (A background drawn over the empty pixels clears the picture and
     // surfaces there for less: only depth needs a clear then.)

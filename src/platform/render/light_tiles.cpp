@@ -16,7 +16,6 @@ bool LightTiles::build(int lights, std::string& error) {
     if (!p.id) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.surface = at("u_surface");
-    p.texel = at("u_texel");
     p.far = at("u_far");
     p.camera = at("u_camera");
     p.forward = at("u_forward");
@@ -39,7 +38,8 @@ LightTiles::~LightTiles() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool LightTiles::tiles_of(const LightSet& set, int i, const FrameView& view, int out[4]) const {
+bool LightTiles::tiles_of(const LightSet& set, int i, const FrameView& view, int out[4],
+                          float& farthest) const {
     Vec3 c{set.position[i][0], set.position[i][1], set.position[i][2]};
     float r = set.reach[i];
     const float cos_edge = set.direction[i][3];
@@ -55,6 +55,7 @@ bool LightTiles::tiles_of(const LightSet& set, int i, const FrameView& view, int
     // the camera that touch it (Mara and McGuire's construction, without the near plane).
     const Vec3 v = view.view.transform_point(c);
     const float depth = -v.z;  // in front of the camera
+    farthest = depth + r;
     float lo[2], hi[2];
     const float along[2] = {v.x, v.y};
     const float scale[2] = {view.projection.at(0, 0), view.projection.at(1, 1)};
@@ -106,10 +107,9 @@ bool LightTiles::reaches_tile(const LightSet& set, int i, int x, int y) const {
            !outside(rows_[y + 1], -1);
 }
 
-void LightTiles::bind(const Program& p, const FrameView& view, const GBuffer& target) const {
+void LightTiles::bind(const Program& p, const FrameView& view) const {
     glUseProgram(p.id);
     glUniform1i(p.surface, 0);
-    glUniform2f(p.texel, 1.0f / target.width(), 1.0f / target.height());
     glUniform1f(p.far, view.far);
     glUniform3f(p.camera, view.position.x, view.position.y, view.position.z);
     glUniform3f(p.forward, view.forward.x, view.forward.y, view.forward.z);
@@ -117,17 +117,17 @@ void LightTiles::bind(const Program& p, const FrameView& view, const GBuffer& ta
     glUniform3f(p.up, view.up.x, view.up.y, view.up.z);
 }
 
-void LightTiles::warm_up(const FrameView& view, const GBuffer& target) {
+void LightTiles::warm_up(const FrameView& view) {
     warm_ = true;
     // The first tile, with dark lights: it adds nothing.
-    const float corner[4] = {-1, -1, -1 + 2.0f / kColumns, -1 + 2.0f / kRows};
+    const float corner[5] = {-1, -1, -1 + 2.0f / kColumns, -1 + 2.0f / kRows, 0};
     rect_buffer_.upload(corner, sizeof corner);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    point_at(0);
     for (int n : shaders::kLightVariants) {
         if (n == 0) continue;  // adding no light is never drawn
         if (!programs_[n].id && !build(n, error_)) continue;
         const Program& p = programs_[n];
-        bind(p, view, target);
+        bind(p, view);
         if (n > 0) {
             glUniform4fv(p.light_pos, n, &dark_.position[0][0]);
             glUniform4fv(p.light_dir, n, &dark_.direction[0][0]);
@@ -155,10 +155,12 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
     for (int y = 0; y <= kRows; ++y) rows_[y] = plane(1, -1 + 2.0f * y / kRows);
     std::fill(std::begin(masks_), std::end(masks_), 0);
     std::fill(std::begin(counts_), std::end(counts_), 0);
+    std::fill(std::begin(farthest_), std::end(farthest_), 0.0f);
     // Strongest first: a tile that runs out of room keeps the ones that matter.
     for (int i = 0; i < lights.count; ++i) {
         int t[4];
-        if (!tiles_of(lights, i, view, t)) continue;
+        float farthest = 0;
+        if (!tiles_of(lights, i, view, t, farthest)) continue;
         for (int y = t[1]; y <= t[3]; ++y)
             for (int x = t[0]; x <= t[2]; ++x) {
                 int k = y * kColumns + x;
@@ -166,10 +168,14 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
                 if (!reaches_tile(lights, i, x, y)) continue;
                 masks_[k] |= std::uint64_t{1} << i;
                 ++counts_[k];
+                farthest_[k] = std::max(farthest_[k], farthest);
             }
     }
 
-    glDisable(GL_DEPTH_TEST);
+    // Each tile is drawn at the far side of its lights' reach and passes where the surface
+    // is nearer: the sky and the distant ground behind a lamp are never shaded for it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_GEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -187,11 +193,14 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
         rects_[i][1] = -1 + 2.0f * y / kRows;
         rects_[i][2] = -1 + 2.0f * (x + 1) / kColumns;
         rects_[i][3] = -1 + 2.0f * (y + 1) / kRows;
+        rects_[i][4] = clip_depth(view, farthest_[order_[i].tile]);
     }
     glBindVertexArray(vao_);
     glEnableVertexAttribArray(0);
     glVertexAttribDivisor(0, 1);
-    if (!warm_) warm_up(view, target);
+    glEnableVertexAttribArray(1);
+    glVertexAttribDivisor(1, 1);
+    if (!warm_) warm_up(view);
     rect_buffer_.upload(rects_, static_cast<std::size_t>(n_tiles) * sizeof rects_[0]);
     int current = -1;
     for (int first = 0; first < n_tiles;) {
@@ -205,7 +214,7 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
         if (p.id) {
             if (n != current) {
                 current = n;
-                bind(p, view, target);
+                bind(p, view);
             }
             if (n > 0) {
                 glUniform4fv(p.light_pos, n, &packed_.position[0][0]);
@@ -213,8 +222,7 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
                 glUniform4fv(p.light_color, n, &packed_.color[0][0]);
                 lit_tiles_ += end - first;
             }
-            glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0,
-                                  reinterpret_cast<void*>(first * sizeof rects_[0]));
+            point_at(first);
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, end - first);
         }
         first = end;
@@ -222,7 +230,23 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+}
+
+float LightTiles::clip_depth(const FrameView& view, float depth) {
+    // Beyond the far plane: just in front of the cleared depth, so the sky stays unlit.
+    constexpr float kBeforeCleared = 1 - 2e-6f;
+    if (depth >= view.far) return kBeforeCleared;
+    const float z = (view.projection.at(2, 2) * -depth + view.projection.at(2, 3)) / depth;
+    return std::clamp(z, -1.0f, kBeforeCleared);
+}
+
+void LightTiles::point_at(int first) const {
+    const auto at = [&](int member) {
+        return reinterpret_cast<void*>(first * sizeof rects_[0] + member * sizeof(float));
+    };
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof rects_[0], at(0));
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof rects_[0], at(4));
 }
 
 }  // namespace vw

@@ -11,8 +11,9 @@ PassClock::PassClock() : on_(std::getenv("VW_PASS_TIMES") != nullptr) {}
 
 PassClock::~PassClock() {
     if (!on_ || frames_ == 0) return;
-    static const char* const names[count] = {
-        "shadows", "surfaces", "sky+glass+trails+flares", "lights", "upscale", "ui", "swap"};
+    static const char* const names[count] = {"shadows", "surfaces", "sky+glass+trails+flares",
+                                             "copy",    "lights",   "upscale",
+                                             "ui",      "swap"};
     std::fprintf(stderr, "pass times, mean of %ld frames drawn:\n", frames_);
     for (int i = 0; i < count; ++i)
         std::fprintf(stderr, "pass %-24s %7.3f ms\n", names[i], total_ms_[i] / frames_);

@@ -9,7 +9,7 @@ namespace vw {
 
 class PassClock {
   public:
-    enum Pass { shadows, surfaces, sky_glass_trails, lights, upscale, ui, swap, count };
+    enum Pass { shadows, surfaces, sky_glass_trails, copy, lights, upscale, ui, swap, count };
     PassClock();
     ~PassClock();
     // The frame's drawing starts.

@@ -229,17 +229,20 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, b
         stats_.flares += p.flares.drawn();
     }
     p.clock.mark(PassClock::sky_glass_trails);
-    if (onto_window && !direct)
-        p.target.present(width_, height_, false);
-    else if (!onto_window)
+    // The lights go into the picture, whose depth lets each tile skip what lies beyond its
+    // lights' reach, before it is copied.
+    if (lamps) {
         p.target.bind_lights();
-    p.tiles.draw(view, p.lights, p.target);
+        p.tiles.draw(view, p.lights, p.target);
+    }
     p.clock.mark(PassClock::lights);
+    if (onto_window && !direct) p.target.present(width_, height_, false);
+    p.clock.mark(PassClock::copy);
     ++stats_.cameras;
     stats_.draw_calls += p.mesh.draw_calls();
     stats_.instances += p.mesh.instances();
     stats_.lights = p.lights.count + p.lights.sun_count;
-    stats_.lit_tiles += p.tiles.lit_tiles();
+    if (lamps) stats_.lit_tiles += p.tiles.lit_tiles();
 }
 
 bool Renderer::window_has_depth() {

@@ -202,9 +202,16 @@ void main() {
 // opaque meshes left.
 const char* const tile_vs_body = R"(
 layout(location = 0) in vec4 a_rect;  // per instance, the tile in clip units: x0, y0, x1, y1
+layout(location = 1) in float a_depth;  // where its lights end, as the depth buffer has it
+uniform vec3 u_forward;  // the camera's axes, right and up scaled to the view's edges
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec3 v_ray;  // from the camera through the pixel, 1 m along its forward
 void main() {
     vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-    gl_Position = vec4(mix(a_rect.xy, a_rect.zw, c), 0.0, 1.0);
+    vec2 p = mix(a_rect.xy, a_rect.zw, c);
+    v_ray = u_forward + u_right * p.x + u_up * p.y;
+    gl_Position = vec4(p, a_depth, 1.0);
 }
 )";
 
@@ -212,19 +219,15 @@ const char* const tile_fs_body = R"(
 precision highp float;
 precision highp int;
 uniform highp usampler2D u_surface;
-uniform vec2 u_texel;    // 1 / the picture's size
 uniform float u_far;
 uniform vec3 u_camera;
-uniform vec3 u_forward;  // the camera's axes, right and up scaled to the view's edges
-uniform vec3 u_right;
-uniform vec3 u_up;
+in vec3 v_ray;
 @point_lights
 out vec4 o_color;
 void main() {
     uvec2 s = texelFetch(u_surface, ivec2(gl_FragCoord.xy), 0).xy;
-    vec2 ndc = gl_FragCoord.xy * u_texel * 2.0 - 1.0;
-    float depth = float(s.x >> 8) * (u_far / 16777215.0);
-    vec3 world = u_camera + (u_forward + u_right * ndc.x + u_up * ndc.y) * depth;
+    float depth = float(int(s.x >> 8)) * (u_far / 16777215.0);
+    vec3 world = u_camera + v_ray * depth;
     vec3 albedo = vec3(uvec3(s.y >> 27, (s.y >> 21) & 63u, (s.y >> 16) & 31u)) *
                   (float(s.x & 255u) / 255.0 / vec3(31.0, 63.0, 31.0));
     vec2 o = vec2(uvec2((s.y >> 8) & 255u, s.y & 255u)) / 127.5 - 1.0;

@@ -68,6 +68,39 @@ TEST_F(LightsTest, TwelvePointLightsAndAHeadLightAllLightTheRoad) {
     EXPECT_GT(at_world(off, {-7, 0, -8}).brightness(), 60) << "the others stay on";
 }
 
+// Looking along the road from 8 m up: each lamp's pool is lit to its far side, whether that
+// side lies inside the camera's far plane or beyond it, and a lamp behind the camera still
+// lights the road in front of it.
+TEST_F(LightsTest, PoolsSeenAlongTheRoadAreLitToTheirFarSide) {
+    struct Case {
+        const char* what;
+        Vec3 lamp;
+        float range, intensity;
+        Vec3 lit, dark;
+    } cases[] = {
+        {"near pool", {0, 1, 0}, 6, 2, {0, 0, 2}, {0, 0, 8}},
+        {"pool reaching past the far plane", {0, 1, 20}, 6, 2, {0, 0, 22}, {-8, 0, 20}},
+        {"lamp behind the camera", {0, 9, -16}, 20, 8, {0, 0, -5}, {0, 0, 16}},
+    };
+    for (const Case& c : cases) {
+        const std::string scene =
+            R"({"objects": [
+            {"name": "Look", "components": [{"type": "RenderSettings", "ambient_color": [0, 0, 0]}]},
+            {"name": "Camera", "transform": {"position": [0, 8, -12], "rotation": [25, 0, 0]},
+             "components": [{"type": "Camera", "clear_flags": "solid_color", "far_clip": 36,
+                             "background": [0, 0, 0]}]},
+            {"name": "Road", "components": [{"type": "MeshRenderer", "shape": "plane",
+             "size": [60, 0, 60], "material": {"color": [0.7, 0.7, 0.7]}}]},
+            {"name": "Lamp", "transform": {"position": [)" +
+            std::to_string(c.lamp.x) + ", " + std::to_string(c.lamp.y) + ", " +
+            std::to_string(c.lamp.z) + R"(]}, "components": [{"type": "Light", "range": )" +
+            std::to_string(c.range) + ", \"intensity\": " + std::to_string(c.intensity) + "}]}]}";
+        Picture p = draw(scene);
+        EXPECT_GT(at_world(p, c.lit).brightness(), 10) << c.what;
+        EXPECT_LT(at_world(p, c.dark).brightness(), 3) << c.what;
+    }
+}
+
 TEST_F(LightsTest, LensFlaresShowOnlyForCamerasWithTheFlareLayer) {
     const std::string lamp = R"(,{"name": "Lamp", "transform": {"position": [0, 3, 0]},
         "components": [{"type": "Light", "range": 1, "intensity": 1},
