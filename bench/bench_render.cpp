@@ -6,7 +6,8 @@
 // go to standard error with their number, to find what they were.
 //
 // Without a display: SDL_VIDEODRIVER=offscreen build/release/bench/bench_render
-// VW_RENDER_FRAMES=N plays N frames instead of 1,500; VW_HEAP_NOTES=1 prints the resident memory
+// VW_RENDER_FRAMES=N plays N frames instead of 1,500; VW_SLOW_FRAME_MS=N lists the frames over N
+// ms instead of 100; VW_HEAP_NOTES=1 prints the resident memory
 // and the heap after each stage; with MESA_SHADER_CACHE_DIR set, each slow frame also says how
 // many compiled programs the driver has stored (a frame that added some waited for them).
 #include <benchmark/benchmark.h>
@@ -38,6 +39,13 @@ namespace {
 constexpr int kDefaultFrames = 1500;  // 30 s of game time; VW_RENDER_FRAMES asks for more
 constexpr int kFirstSecond = 50;      // start-up frames, not held to the 100 ms mark
 constexpr double kSlowFrameUs = 1e5;  // 100 ms
+
+// Frames slower than this after the first second are listed on standard error: 100 ms, or
+// VW_SLOW_FRAME_MS to hunt for smaller hitches.
+double listed_frame_us() {
+    const char* ms = std::getenv("VW_SLOW_FRAME_MS");
+    return ms && std::atof(ms) > 0 ? std::atof(ms) * 1000 : kSlowFrameUs;
+}
 
 double resident_mb() {
     long pages = 0, resident = 0;
@@ -131,6 +139,7 @@ void BM_RenderedHighway(benchmark::State& state) {
         std::vector<double> frame_us;
         frame_us.reserve(static_cast<std::size_t>(frames));
         double first_frame_mb = 0;
+        const double listed_us = listed_frame_us();
         int runs = autopilot.runsFinished, loaded_at = 0;
         for (int n = 0; n < frames; ++n) {
             display->pump();
@@ -148,7 +157,7 @@ void BM_RenderedHighway(benchmark::State& state) {
                 std::snprintf(stage, sizeof stage, "frame %d", n);
                 heap_note(stage);
             }
-            if (n >= kFirstSecond && us > kSlowFrameUs)
+            if (n >= kFirstSecond && us > listed_us)
                 std::fprintf(
                     stderr,
                     "%s: frame %d took %.1f ms (%d frames after the last load, %ld shaders "

@@ -40,8 +40,8 @@ def budgets(stem, name, figures):
             b.append(("cores", 0.8))
         elif row.startswith("MainMenu"):
             b.append(("worst_second_cores", 0.02))
-            if "menu_interactive_s" in figures:
-                b.append(("menu_interactive_s", 0.3))
+    elif stem == "launch":
+        b.append(("menu_interactive_s", 0.3))
     elif stem == "data":
         b.append(("size_mb", 40))
     return b
@@ -59,6 +59,12 @@ def rows_of(f):
         w = dict(d["window"])
         return [(f.stem, f"{w['measured_s']:.0f} s measured at 50 fps, offscreen GL",
                  f"{w['cores']:.3f} cores", f"{w['worst_second_cores']:.3f} worst 1 s", w)]
+    if "launch" in d:
+        l = d["launch"]
+        figs = {k: v for k, v in l.items() if isinstance(v, (int, float))}
+        median = f"{l['menu_interactive_s']:.3f} s median" if "menu_interactive_s" in l else ""
+        return [("launch", f"{l['launches']} launches to an interactive main menu", median,
+                 "", figs)]
     if "data" in d:
         return [("data", "the data folder", f"{d['data']['size_mb']:.1f} MB", "", d["data"])]
     if "benchmarks" in d:
@@ -118,8 +124,10 @@ head = ("program", "benchmark", "time", "cpu", "budget", "figures")
 w = [max(len(r[i]) for r in rows + [head]) for i in range(5)]
 load = os.getloadavg()
 print()
+pinned = os.environ.get("BENCH_PINNED")
 print(f"load average {load[0]:.1f} {load[1]:.1f} {load[2]:.1f} on {os.cpu_count()} cores; "
-      f"LP_NUM_THREADS={os.environ.get('LP_NUM_THREADS', 'the game sets 2')}")
+      + (f"every row pinned to cores {pinned}; " if pinned else "rows not pinned; ")
+      + f"LP_NUM_THREADS={os.environ.get('LP_NUM_THREADS', 'the game sets 2')}")
 print(f"{head[0]:<{w[0]}}  {head[1]:<{w[1]}}  {head[2]:>{w[2]}}  {head[3]:>{w[3]}}  "
       f"{head[4]:<{w[4]}}  {head[5]}")
 for r in rows:

@@ -83,6 +83,23 @@ void LightSet::choose(const std::vector<Light*>& lights, const FrameView& view, 
     for (const auto& c : candidates_) add(*c.second);
 }
 
+void LightSet::add_dark(int n, Vec3 at) {
+    constexpr float kEverywhere = 1e6f;
+    for (; n > 0 && count < kMaxCandidates; --n) {
+        const int i = count++;
+        position[i][0] = at.x;
+        position[i][1] = at.y;
+        position[i][2] = at.z;
+        position[i][3] = kEverywhere;
+        direction[i][0] = direction[i][1] = 0;
+        direction[i][2] = 1;
+        direction[i][3] = -2.0f;
+        color[i][0] = color[i][1] = color[i][2] = 0;
+        color[i][3] = -1.5f;
+        reach[i] = kEverywhere;
+    }
+}
+
 std::uint64_t LightSet::reaching(Vec3 c, float radius) const {
     std::uint64_t mask = 0;
     int n = 0;

@@ -33,6 +33,9 @@ struct LightSet {
     // At most `max_lights` point and spot lights (the player's quality level).
     void choose(const std::vector<Light*>& lights, const FrameView& view,
                 int max_lights = kMaxCandidates);
+    // Up to `n` more lamps at `at` that reach everything and add no light: a frame drawn with
+    // them takes every program a lamp in view would, without changing a pixel.
+    void add_dark(int n, Vec3 at);
     // Bits of the candidates whose reach touches a sphere, at most shaders::kMaxLights of
     // them (the strongest).
     std::uint64_t reaching(Vec3 centre, float radius) const;

@@ -159,6 +159,8 @@ void LightTiles::draw(const FrameView& view, const LightSet& lights, const GBuff
     // Strongest first: a tile that runs out of room keeps the ones that matter.
     for (int i = 0; i < lights.count; ++i) {
         int t[4];
+        // A lamp that shines black adds nothing to any tile (the renderer's rehearsal has such).
+        if (lights.color[i][0] <= 0 && lights.color[i][1] <= 0 && lights.color[i][2] <= 0) continue;
         float farthest = 0;
         if (!tiles_of(lights, i, view, t, farthest)) continue;
         for (int y = t[1]; y <= t[3]; ++y)

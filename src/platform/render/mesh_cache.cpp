@@ -21,6 +21,14 @@ GpuMesh upload(const CpuMesh& cpu) {
     GpuMesh g;
     g.index_count = static_cast<GLsizei>(cpu.indices.size());
     g.radius = cpu.radius;
+    for (std::size_t i = 0; i < cpu.vertices.size(); ++i) {
+        const MeshVertex& v = cpu.vertices[i];
+        const float p[3] = {v.px, v.py, v.pz};
+        for (int k = 0; k < 3; ++k) {
+            g.low[k] = i == 0 ? p[k] : std::min(g.low[k], p[k]);
+            g.high[k] = i == 0 ? p[k] : std::max(g.high[k], p[k]);
+        }
+    }
     g.flat = is_flat(cpu, g.top);
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);

@@ -17,6 +17,9 @@ struct GpuMesh {
     GLsizei index_count = 0;
     GLenum index_type = GL_UNSIGNED_SHORT;  // 32-bit only for meshes that need it
     float radius = 0;
+    // The vertices' box in the mesh's own space: the shadow map tells flat ground from
+    // what stands on it by it.
+    float low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
     // Much wider than tall (ground, road): hides little, so it is drawn after what stands on it.
     bool flat = false;
     float top = 0;  // the highest vertex's height

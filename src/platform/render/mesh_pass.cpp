@@ -34,7 +34,7 @@ bool MeshPass::build(int lights, std::string& error) {
     Program& p = programs_[slot(lights)];
     const bool shadow = lights == kShadowGBuffer || lights == kShadowUnlit;
     const int count = lights == kShadowGBuffer ? shaders::kGBuffer
-                      : lights == kShadowUnlit ? 0
+                      : lights == kShadowUnlit ? shaders::kOpaque
                                                : lights;
     const std::string vs = shaders::mesh_vs(count, shadow), fs = shaders::mesh_fs(count, shadow);
     p.id = gl::build_program(vs.c_str(), fs.c_str(), error);
@@ -82,6 +82,29 @@ void normal_matrix(const Mat4& m, float out[3][3]) {
         out[k][1] = cols[k].y;
         out[k][2] = cols[k].z;
     }
+}
+
+// The box around an instance's mesh, along the world's axes.
+struct WorldBox {
+    Vec3 centre, half;
+};
+WorldBox world_box(const float row[3][4], const GpuMesh& g) {
+    float c[3], h[3];
+    for (int i = 0; i < 3; ++i) {
+        c[i] = row[i][3];
+        h[i] = 0;
+        for (int k = 0; k < 3; ++k) {
+            c[i] += row[i][k] * 0.5f * (g.low[k] + g.high[k]);
+            h[i] += std::fabs(row[i][k]) * 0.5f * (g.high[k] - g.low[k]);
+        }
+    }
+    return {{c[0], c[1], c[2]}, {h[0], h[1], h[2]}};
+}
+
+// Ground, roads and the like: flat and lying down, their shadow falls on nothing but
+// themselves, while drawn into the shadow map they would fill most of it.
+bool lies_flat(const WorldBox& b) {
+    return b.half.y < 0.25f && b.half.y < 0.02f * std::max(b.half.x, b.half.z);
 }
 
 float largest_scale(const Mat4& m) {
@@ -137,11 +160,23 @@ const char* MeshPass::flat_label(int mesh) const {
     return cache_->mesh(mesh).flat ? "[flat] " : "";
 }
 
+void MeshPass::keep_unseen(const Mat4& m, int mesh, float radius, const FrameView& view) {
+    // The shadow map's square lies within about twice its half-width of the camera.
+    const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+    if (distance(centre, view.position) - radius > ShadowMap::kHalf * 2.5f) return;
+    Instance in;
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 4; ++c) in.row[row][c] = m.at(row, c);
+    in.mesh = mesh;
+    unseen_.push_back(in);
+}
+
 void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneLists& lists,
                        const LightSet& lights, MeshCache& cache, ModelCache& models, bool blobs,
                        bool details) {
     opaque_.clear();
     transparent_.clear();
+    unseen_.clear();
     std::fill(nearest_.begin(), nearest_.end(), kFar);
     cache_ = &cache;
     stats_.frame_drawn();
@@ -152,8 +187,11 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
         if (cache.mesh(mesh).index_count == 0) continue;
         const Mat4 m = world_matrix(r->transform());
         const float radius = r->cache_slot().radius * largest_scale(m);
-        if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) continue;
         const Material& mat = r->material;
+        if (!view.sees({m.at(0, 3), m.at(1, 3), m.at(2, 3)}, radius)) {
+            if (!blobs && !mat.transparent()) keep_unseen(m, mesh, radius, view);
+            continue;
+        }
         if (stats_.on())
             stats_.set_label(mesh, cat(flat_label(mesh), r->game_object().name(), " (primitive)"));
         add(m, mat.color, mat.emission, mat.unlit, mesh, radius, view, lights, mat.transparent());
@@ -167,9 +205,13 @@ void MeshPass::prepare(const Camera& camera, const FrameView& view, const SceneL
         const float scale = largest_scale(m);
         const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
         const float radius = e.radius * scale;
-        if (!view.sees(centre, radius)) continue;
         const float alpha = clamp01(r->alpha);
         if (alpha <= 0) continue;
+        if (!view.sees(centre, radius)) {
+            if (!blobs && alpha >= 1)
+                for (const ModelCache::Piece& p : e.pieces) keep_unseen(m, p.mesh, radius, view);
+            continue;
+        }
         // The whole object switches at once, so that its pieces never part at a seam.
         const bool far = far_meshes_ && e.far_cell > 0 &&
                          e.far_cell * scale * pixels_per_metre_ <
@@ -298,46 +340,60 @@ void MeshPass::draw(std::vector<Instance>& list, gl::StreamBuffer& buffer, const
 }
 
 void MeshPass::draw_shadow_casters(ShadowMap& map, const MeshCache& cache) {
+    receivers_.clear();
     casters_.clear();
     unshadowed_.clear();
-    const Vec3 c = map.centre();
-    // Casters whose middle is within the square and a margin for tall things beside it.
-    const float reach = ShadowMap::kHalf * 1.5f;
     for (const Instance& in : opaque_) {
-        const float dx = in.row[0][3] - c.x, dz = in.row[2][3] - c.z;
-        (dx * dx + dz * dz < reach * reach ? casters_ : unshadowed_).push_back(in);
+        const WorldBox box = world_box(in.row, cache.mesh(in.mesh));
+        if (!map.reaches(box.centre, box.half)) {
+            unshadowed_.push_back(in);
+            continue;
+        }
+        receivers_.push_back(in);
+        if (!lies_flat(box)) casters_.push_back(in);
+    }
+    // Out of view, a helicopter overhead or a building behind the camera still shades what
+    // is in view.
+    for (const Instance& in : unseen_) {
+        const WorldBox box = world_box(in.row, cache.mesh(in.mesh));
+        if (map.reaches(box.centre, box.half) && !lies_flat(box)) casters_.push_back(in);
     }
     map.begin();
-    if (casters_.empty()) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(map.program());
-    glUniformMatrix4fv(map.matrix_uniform(), 1, GL_FALSE, map.matrix().data());
-    caster_buffer_.upload(casters_.data(), casters_.size() * sizeof(Instance));
-    using namespace shaders;
-    const GLsizei stride = sizeof(Instance);
-    for (std::size_t first = 0; first < casters_.size();) {
-        std::size_t end = first + 1;
-        while (end < casters_.size() && casters_[end].mesh == casters_[first].mesh) ++end;
-        const GpuMesh& g = cache.mesh(casters_[first].mesh);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, caster_buffer_.id());
-        for (int r = 0; r < 3; ++r)
-            glVertexAttribPointer(
-                kRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>(first * sizeof(Instance) + offsetof(Instance, row) +
-                                        r * 4 * sizeof(float)));
-        glDrawElementsInstanced(GL_TRIANGLES, g.index_count, g.index_type, nullptr,
-                                static_cast<GLsizei>(end - first));
-        first = end;
+    if (!casters_.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        // Seen from the sun the faces turned towards it wind clockwise: only they are drawn,
+        // which for a closed mesh stores the same depths as both sides for half the work.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glUseProgram(map.program());
+        glUniformMatrix4fv(map.matrix_uniform(), 1, GL_FALSE, map.matrix().data());
+        caster_buffer_.upload(casters_.data(), casters_.size() * sizeof(Instance));
+        using namespace shaders;
+        const GLsizei stride = sizeof(Instance);
+        for (std::size_t first = 0; first < casters_.size();) {
+            std::size_t end = first + 1;
+            while (end < casters_.size() && casters_[end].mesh == casters_[first].mesh) ++end;
+            const GpuMesh& g = cache.mesh(casters_[first].mesh);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, caster_buffer_.id());
+            for (int r = 0; r < 3; ++r)
+                glVertexAttribPointer(
+                    kRow0 + r, 4, GL_FLOAT, GL_FALSE, stride,
+                    reinterpret_cast<void*>(first * sizeof(Instance) + offsetof(Instance, row) +
+                                            r * 4 * sizeof(float)));
+            glDrawElementsInstanced(GL_TRIANGLES, g.index_count, g.index_type, nullptr,
+                                    static_cast<GLsizei>(end - first));
+            first = end;
+        }
+        glBindVertexArray(0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
     }
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+    map.end();
 }
 
 void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const SceneLook& look,
@@ -361,7 +417,7 @@ void MeshPass::draw_opaque(const FrameView& view, const LightSet& lights, const 
     current_ = kNoProgram;
     if (shadow) {
         // Near first: what they hide of the far meshes then fails the depth test early.
-        draw(casters_, opaque_buffer_, cache, true, true);
+        draw(receivers_, opaque_buffer_, cache, true, true);
         current_ = kNoProgram;
         draw(unshadowed_, unshadowed_buffer_, cache, true, false);
     } else {

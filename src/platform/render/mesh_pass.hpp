@@ -36,7 +36,8 @@ class MeshPass {
     // With `shadow`, the first sun is left out where the map is in shadow.
     void draw_opaque(const FrameView& view, const LightSet& lights, const SceneLook& look,
                      const MeshCache& cache, const ShadowMap* shadow = nullptr);
-    // The opaque meshes near the map's centre into the map (after prepare).
+    // The opaque meshes that can cast a shadow inside the map's square into the map (after
+    // prepare and the map's aim).
     void draw_shadow_casters(ShadowMap& map, const MeshCache& cache);
     void draw_transparent(const FrameView& view, const LightSet& lights, const SceneLook& look,
                           const MeshCache& cache);
@@ -62,6 +63,7 @@ class MeshPass {
     };
     // Program numbers: a light count, shaders::kGBuffer, or these two with the shadow map.
     static constexpr int kShadowGBuffer = -3, kShadowUnlit = -4;
+    void keep_unseen(const Mat4& m, int mesh, float radius, const FrameView& view);
     void add(const Mat4& m, const Color& tint, const Color& glow, bool unlit, int mesh,
              float radius, const FrameView& view, const LightSet& lights, bool transparent);
     static int slot(int lights) {
@@ -89,9 +91,13 @@ class MeshPass {
     const SceneLook* look_ = nullptr;
     const ShadowMap* shadow_ = nullptr;
     int blob_mesh_ = -1;  // a flat disc, one metre across
-    // With the shadow map: the opaque meshes near its centre (which cast and receive its
-    // shadows) and the others (drawn without it, which spares their pixels the lookups).
-    std::vector<Instance> opaque_, transparent_, casters_, unshadowed_;
+    // With the shadow map: the opaque meshes inside its square (which receive its shadows),
+    // those of them that cast one, and the others (drawn without it, which spares their
+    // pixels the lookups).
+    std::vector<Instance> opaque_, transparent_, receivers_, casters_, unshadowed_;
+    // Opaque meshes out of the camera's view but near enough to cast into the shadow map
+    // (only their world matrix and mesh are kept).
+    std::vector<Instance> unseen_;
     // By mesh, the nearest opaque instance this frame (kFar: none); grows with the meshes.
     std::vector<float> nearest_;
     static constexpr float kFar = 3.0e38f;

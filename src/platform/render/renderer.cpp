@@ -22,6 +22,7 @@
 #include "platform/render/png_file.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/render/scene_lists.hpp"
+#include "platform/render/shaders.hpp"
 #include "platform/render/shadow_map.hpp"
 #include "platform/render/sky_pass.hpp"
 #include "platform/render/trail_pass.hpp"
@@ -175,6 +176,7 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, b
                         : cam.clear_flags == CameraClear::solid_color ? &cam.background
                                                                       : nullptr;
     p.lights.choose(p.lists.lights, view, look.max_lights);
+    if (dark_lamps_ > 0) p.lights.add_dark(dark_lamps_, view.position);
     // With no lamp in view (a day map) nothing reads the surfaces: they are neither cleared
     // nor written, which spares every opaque pixel a second, wider store.
     const bool lamps = p.lights.count > 0;
@@ -245,6 +247,23 @@ void Renderer::draw_camera(Camera& cam, const SceneLook& look, int tw, int th, b
     if (lamps) stats_.lit_tiles += p.tiles.lit_tiles();
 }
 
+void Renderer::rehearse() {
+    // A software rasteriser compiles each program again for every target and state it is
+    // drawn with, the first time: a day map's first lamp in view (a brake light) switched
+    // every pass from the window to the picture and its surfaces at once, and that frame took
+    // 0.1 s with the compiled code on disk and 1.9 s without. Drawn here, with lamps that
+    // reach every mesh and tile but shine black, those compiles come with the scene's load.
+    // The real frame then draws over all of it.
+    for (int n : shaders::kLightVariants) {
+        if (n == 0) continue;
+        dark_lamps_ = n;
+        draw_world();
+        // Each rehearsal's compiles leave their scratch memory behind.
+        release_free_heap();
+    }
+    dark_lamps_ = 0;
+}
+
 bool Renderer::window_has_depth() {
     Passes& p = *passes_;
     if (p.via_picture) return false;
@@ -309,6 +328,10 @@ void Renderer::render() {
     if (picture_unchanged()) {
         stats_ = {};
         stats_.held = true;
+        if (release_when_held_) {
+            release_when_held_ = false;
+            release_memory();
+        }
         return;
     }
     held_since_us_ = engine_.time().unscaled_time_us();
@@ -320,6 +343,8 @@ void Renderer::render() {
         stats_ = {};
         passes_->ui.draw_alone(*ui_, width_, height_);
     } else {
+        if (engine_.active_scene().id() != drawn_scene_ && !passes_->lists.cameras.empty())
+            rehearse();
         draw_world();
         if (ui_) passes_->ui.draw(*ui_, width_, height_);
         passes_->ui.forget_drawn();
@@ -332,11 +357,20 @@ void Renderer::render() {
     passes_->frame_queued();
     clock.mark(PassClock::swap);
     clock.frame_drawn();
-    // A scene's first frame follows its load and compiles what it draws first.
+    // A scene's first frame follows its load and compiles what it draws first. A menu's
+    // (no camera) compiles little, and the player is waiting for it to answer: it hands its
+    // memory back once its picture holds still instead (some 30 ms sooner to answer after
+    // the launch).
     if (engine_.active_scene().id() != drawn_scene_) {
         drawn_scene_ = engine_.active_scene().id();
-        release_free_heap();
+        release_when_held_ = ui_only_;
+        if (!ui_only_) release_memory();
     }
+}
+
+void Renderer::release_memory() {
+    release_free_heap();
+    release_idle_code();
 }
 
 }  // namespace vw

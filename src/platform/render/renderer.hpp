@@ -69,6 +69,11 @@ class Renderer : public EngineSystem {
   private:
     struct Passes;
     void draw_world();
+    // Draws a scene's first frame once more for each count of lamps a draw can take, with
+    // dark lamps, and throws those pictures away (see renderer.cpp).
+    void rehearse();
+    // The heap's free pages and the libraries' idle code pages back to the system.
+    void release_memory();
     // One camera's view into the offscreen picture; `onto_window`: the picture then copied
     // onto the window (of the same size), and the lights added there.
     void draw_camera(Camera& camera, const SceneLook& look, int width, int height,
@@ -94,9 +99,11 @@ class Renderer : public EngineSystem {
     std::string shot_error_;
     std::vector<std::uint8_t> shot_pixels_;
     RenderStats stats_;
-    int drawn_scene_ = -1;   // id of the scene the last frame showed
-    bool software_ = false;  // the GL driver rasterises on the CPU
-    bool ui_only_ = false;   // the last frame drawn had no camera, only the UI
+    int drawn_scene_ = -1;            // id of the scene the last frame showed
+    int dark_lamps_ = 0;              // added to each camera's lamps while rehearsing
+    bool release_when_held_ = false;  // a menu's memory goes back once its picture holds
+    bool software_ = false;           // the GL driver rasterises on the CPU
+    bool ui_only_ = false;            // the last frame drawn had no camera, only the UI
     // When the picture held now was drawn, in unscaled microseconds. It is drawn again
     // after a while all the same, in case the system lost the window's contents without
     // saying so (it says so on the usual desktops: an expose, a resize, shown again).

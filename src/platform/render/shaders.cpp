@@ -101,13 +101,18 @@ void main() {
     f = u_fog.x == 0.0 ? 1.0 : f;
     v_rgb = (unlit ? albedo.rgb : albedo.rgb * lit) + emission;
 #ifdef SHADOW
-    // The first sun's part apart, for the pixel to leave out where the map is in shadow.
-    v_sun = unlit ? vec3(0.0) : albedo.rgb * sun;
+    // The share of the first sun's light a shadow takes (65 %) apart, for the pixel to add
+    // back where the map sees the sun; the depth is moved towards the sun a little so that a
+    // lit face does not shadow itself.
+    v_sun = unlit ? vec3(0.0) : albedo.rgb * sun * 0.65;
     v_rgb -= v_sun;
-    v_shadow = (u_shadow * vec4(world, 1.0)).xyz * 0.5 + 0.5;
+    v_shadow = (u_shadow * vec4(world, 1.0)).xyz * 0.5 + vec3(0.5, 0.5, 0.5 - 0.0015);
 #endif
 #ifdef OPAQUE
     v_rgb = mix(u_fog_color, v_rgb, unlit ? 1.0 : f);
+#ifdef SHADOW
+    v_sun *= f;  // fogged as the rest (0 where unlit)
+#endif
 #else
     v_alpha = albedo.a;
     v_clear = unlit ? 1.0 : f;
@@ -137,7 +142,16 @@ precision highp int;
 #ifdef OPAQUE
 in vec3 v_rgb;
 out vec4 o_color;
+#ifdef SHADOW
+uniform highp sampler2DShadow u_shadow_map;
+in vec3 v_sun;
+in vec3 v_shadow;
+// Outside the map's square the lookup reads its clear edge (or, beyond its depth, the
+// clamped comparison passes): nothing there is shadowed.
+void main() { o_color = vec4(v_rgb + v_sun * texture(u_shadow_map, v_shadow), 1.0); }
+#else
 void main() { o_color = vec4(v_rgb, 1.0); }
+#endif
 #else
 in vec3 v_rgb;
 in float v_alpha;
@@ -147,14 +161,9 @@ uniform vec3 u_fog_color;
 uniform highp sampler2DShadow u_shadow_map;
 in vec3 v_sun;
 in vec3 v_shadow;
-vec3 shaded() {
-    // Outside the map nothing is shadowed.
-    vec2 d = abs(v_shadow.xy - 0.5);
-    if (max(d.x, d.y) >= 0.5 || v_shadow.z >= 1.0) return v_rgb + v_sun;
-    float z = v_shadow.z - 0.0015;
-    float s = texture(u_shadow_map, vec3(v_shadow.xy, z));
-    return v_rgb + v_sun * (0.35 + 0.65 * s);
-}
+// Outside the map's square the lookup reads its clear edge (or, beyond its depth, the
+// clamped comparison passes): nothing there is shadowed.
+vec3 shaded() { return v_rgb + v_sun * texture(u_shadow_map, v_shadow); }
 #else
 vec3 shaded() { return v_rgb; }
 #endif

@@ -86,11 +86,30 @@ void ShadowMap::aim(const FrameView& view, Vec3 sun) {
     m.at(3, 3) = 1;
 }
 
+bool ShadowMap::reaches(Vec3 c, Vec3 half) const {
+    const Mat4& m = matrix_;
+    for (int i = 0; i < 3; ++i) {
+        const float at = m.at(i, 0) * c.x + m.at(i, 1) * c.y + m.at(i, 2) * c.z + m.at(i, 3);
+        const float reach = std::fabs(m.at(i, 0)) * half.x + std::fabs(m.at(i, 1)) * half.y +
+                            std::fabs(m.at(i, 2)) * half.z;
+        if (std::fabs(at) > 1 + reach) return false;
+    }
+    return true;
+}
+
 void ShadowMap::begin() {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, kSize, kSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The outermost texels stay clear: lookups outside the square, clamped to the edge, then
+    // find nothing in the sun's way, with no test for it per pixel.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, kSize - 2, kSize - 2);
+}
+
+void ShadowMap::end() {
+    glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace vw

@@ -15,7 +15,9 @@ struct FrameView;
 
 class ShadowMap {
   public:
-    static constexpr int kSize = 1024;      // texels across
+    // 512 x 2 bytes a row: the whole map stays in a core's second-level cache while the
+    // pixels look it up, which at 1024 it did not.
+    static constexpr int kSize = 512;       // texels across
     static constexpr float kHalf = 24.0f;   // metres from the square's centre to its edge
     static constexpr float kDepth = 80.0f;  // metres towards and away from the sun
 
@@ -27,9 +29,13 @@ class ShadowMap {
     // World to the sun's clip space (x, y, z in -1..1 inside the square).
     const Mat4& matrix() const { return matrix_; }
     Vec3 centre() const { return centre_; }
+    // Whether a box (its centre and half sizes along the world's axes) reaches into the
+    // square's column, towards and away from the sun.
+    bool reaches(Vec3 centre, Vec3 half) const;
 
-    // Binds the depth picture for drawing, cleared.
+    // Binds the depth picture for drawing, cleared; end() after the casters.
     void begin();
+    void end();
     GLuint program() const { return program_; }
     GLint matrix_uniform() const { return u_matrix_; }
     GLuint texture() const { return depth_; }
