@@ -11,7 +11,7 @@
 namespace vw::test {
 namespace {
 
-long resident_kb() {
+[[maybe_unused]] long resident_kb() {
     long total = 0;
     std::FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
     if (!f) return total;
