@@ -330,7 +330,7 @@ void Renderer::render() {
         stats_.held = true;
         if (release_when_held_) {
             release_when_held_ = false;
-            release_memory();
+            release_free_heap();
         }
         return;
     }
@@ -364,13 +364,8 @@ void Renderer::render() {
     if (engine_.active_scene().id() != drawn_scene_) {
         drawn_scene_ = engine_.active_scene().id();
         release_when_held_ = ui_only_;
-        if (!ui_only_) release_memory();
+        if (!ui_only_) release_free_heap();
     }
-}
-
-void Renderer::release_memory() {
-    release_free_heap();
-    release_idle_code();
 }
 
 }  // namespace vw

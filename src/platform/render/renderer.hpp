@@ -72,8 +72,6 @@ class Renderer : public EngineSystem {
     // Draws a scene's first frame once more for each count of lamps a draw can take, with
     // dark lamps, and throws those pictures away (see renderer.cpp).
     void rehearse();
-    // The heap's free pages and the libraries' idle code pages back to the system.
-    void release_memory();
     // One camera's view into the offscreen picture; `onto_window`: the picture then copied
     // onto the window (of the same size), and the lights added there.
     void draw_camera(Camera& camera, const SceneLook& look, int width, int height,
