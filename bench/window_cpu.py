@@ -48,7 +48,7 @@ def flow(runs):
         click(t, "Menu/PlayBtn")
         click(t + 0.4, "Menu/GameModesPanel/Mode0")
         click(t + 0.8, f"Menu/HighwayStagesPanel/{MAPS[i % len(MAPS)]}")
-        click(t + 2.0, "Menu/VehicleMenu/Start")
+        click(t + 2.0, "Menu/VehicleMenu/selectButton")
         for dt in (4.5, 6.0, 7.5):
             click(t + dt, "FullSizePromo/FullScreenCarousel/CloseBtn")
             click(t + dt + 0.2, "AdScreen/Canvas/Close")
