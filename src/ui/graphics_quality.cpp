@@ -32,15 +32,10 @@ VW_COMPONENT(GraphicsQualitySetting) {
 }
 
 QualityLevel stored_quality(Engine& engine) {
-    // Without a choice of the player's: the best level a graphics card draws at full speed;
-    // where the CPU draws the pictures, medium, which keeps a highway run near 60 frames a
-    // second there (high's shadow map about halves that).
-    const QualityLevel unset =
-        engine.software_rendering() ? QualityLevel::medium : QualityLevel::high;
     Preferences& prefs = engine.prefs();
-    if (!prefs.has_key(kGraphicsQualityKey)) return unset;
+    if (!prefs.has_key(kGraphicsQualityKey)) return QualityLevel::high;
     const int v = prefs.get_int(kGraphicsQualityKey);
-    return v >= 0 && v <= 2 ? static_cast<QualityLevel>(v) : unset;
+    return v >= 0 && v <= 2 ? static_cast<QualityLevel>(v) : QualityLevel::high;
 }
 
 void GraphicsQualityButton::awake() {

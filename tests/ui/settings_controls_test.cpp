@@ -183,32 +183,6 @@ TEST(QualityButtons, AStoredLevelOutOfRangeReadsAsHighAndALowLevelLimitsDistance
     EXPECT_FLOAT_EQ(SceneLook::of(nullptr, &quality).draw_distance, 220);
 }
 
-// Where the CPU draws the pictures, a player who has chosen nothing (or whose stored choice is
-// unreadable) starts on medium, and the panel shows it; a choice made stands.
-TEST(QualityButtons, WithoutAChoiceASoftwareRasteriserStartsOnMedium) {
-    const struct {
-        int stored;  // -1: nothing stored
-        QualityLevel level;
-    } rows[] = {{-1, QualityLevel::medium},
-                {9, QualityLevel::medium},
-                {2, QualityLevel::high},
-                {0, QualityLevel::low}};
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.stored);
-        TestWorld w;
-        w.engine().set_software_rendering(true);
-        if (r.stored >= 0) w.prefs().set_int("GraphicsQuality", r.stored);
-        ASSERT_TRUE(w.load(panels(R"(, {"template": "UI/InGameUI"})")));
-        w.step();
-        EXPECT_EQ(w.component<RenderQuality>("InGameUI").level, r.level);
-        if (r.stored < 0) {
-            EXPECT_EQ(picture(w, kGraphics + "/Medium"), "textures/settings/quality_medium_on");
-            EXPECT_EQ(picture(w, kGraphics + "/High"), "textures/settings/quality_high_off");
-            EXPECT_FALSE(w.prefs().has_key("GraphicsQuality"));
-        }
-    }
-}
-
 // The cap keeps the lights that matter: of twelve lamps ahead, the six nearest.
 TEST(QualityButtons, TheLightCapKeepsTheNearestLights) {
     TestWorld w;

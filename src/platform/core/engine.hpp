@@ -147,11 +147,6 @@ class Engine {
     // reports ("main menu interactive") that a second engine in the process makes again.
     bool first_time(std::string_view milestone);
 
-    // Whether the pictures are drawn on the CPU (a software GL driver), set by the renderer:
-    // a player who has chosen no quality level then starts on a lighter one.
-    bool software_rendering() const { return software_rendering_; }
-    void set_software_rendering(bool on) { software_rendering_ = on; }
-
     // Storage behind SceneSingleton<T>.
     Ref<Component>& singleton_slot(std::type_index type);
 
@@ -209,7 +204,6 @@ class Engine {
     bool in_frame_ = false;
     std::vector<std::pair<std::type_index, Ref<Component>>> singletons_;
     std::vector<std::string> milestones_;
-    bool software_rendering_ = false;
 };
 
 }  // namespace vw

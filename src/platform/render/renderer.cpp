@@ -87,7 +87,6 @@ Renderer::Renderer(Engine& engine)
     const GLubyte* name = glGetString(GL_RENDERER);
     const std::string gl_renderer = name ? reinterpret_cast<const char*>(name) : "";
     software_ = is_software_rasteriser(gl_renderer);
-    engine_.set_software_rendering(software_);
     if (software_)
         engine_.log().info(
             cat("renderer: ", gl_renderer,
