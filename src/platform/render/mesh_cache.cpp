@@ -17,19 +17,32 @@ std::uint32_t next_owner() {
     return ++counter;
 }
 
-GpuMesh upload(const CpuMesh& cpu) {
-    GpuMesh g;
-    g.index_count = static_cast<GLsizei>(cpu.indices.size());
-    g.radius = cpu.radius;
+// The vertices' box in the mesh's own space (all zero for a mesh without vertices).
+void vertex_box(const CpuMesh& cpu, float low[3], float high[3]) {
+    for (int k = 0; k < 3; ++k) low[k] = high[k] = 0;
     for (std::size_t i = 0; i < cpu.vertices.size(); ++i) {
         const MeshVertex& v = cpu.vertices[i];
         const float p[3] = {v.px, v.py, v.pz};
         for (int k = 0; k < 3; ++k) {
-            g.low[k] = i == 0 ? p[k] : std::min(g.low[k], p[k]);
-            g.high[k] = i == 0 ? p[k] : std::max(g.high[k], p[k]);
+            low[k] = i == 0 ? p[k] : std::min(low[k], p[k]);
+            high[k] = i == 0 ? p[k] : std::max(high[k], p[k]);
         }
     }
-    g.flat = is_flat(cpu, g.top);
+}
+
+bool flat_box(const float low[3], const float high[3]) {
+    // Height over the smaller width below which a mesh counts as flat (a fence is not).
+    constexpr float kFlatness = 0.1f;
+    return high[1] - low[1] < kFlatness * std::min(high[0] - low[0], high[2] - low[2]);
+}
+
+GpuMesh upload(const CpuMesh& cpu) {
+    GpuMesh g;
+    g.index_count = static_cast<GLsizei>(cpu.indices.size());
+    g.radius = cpu.radius;
+    vertex_box(cpu, g.low, g.high);
+    g.top = g.high[1];
+    g.flat = !cpu.vertices.empty() && flat_box(g.low, g.high);
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vertices);
@@ -76,19 +89,10 @@ GpuMesh upload(const CpuMesh& cpu) {
 }  // namespace
 
 bool is_flat(const CpuMesh& cpu, float& top) {
-    // Height over the smaller width below which a mesh counts as flat (a fence is not).
-    constexpr float kFlatness = 0.1f;
-    if (cpu.vertices.empty()) return false;
-    float lo[3] = {3e38f, 3e38f, 3e38f}, hi[3] = {-3e38f, -3e38f, -3e38f};
-    for (const MeshVertex& v : cpu.vertices) {
-        const float p[3] = {v.px, v.py, v.pz};
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], p[k]);
-            hi[k] = std::max(hi[k], p[k]);
-        }
-    }
-    top = hi[1];
-    return hi[1] - lo[1] < kFlatness * std::min(hi[0] - lo[0], hi[2] - lo[2]);
+    float low[3], high[3];
+    vertex_box(cpu, low, high);
+    top = high[1];
+    return !cpu.vertices.empty() && flat_box(low, high);
 }
 
 MeshCache::MeshCache() : owner_(next_owner()) {}

@@ -107,6 +107,12 @@ bool lies_flat(const WorldBox& b) {
     return b.half.y < 0.25f && b.half.y < 0.02f * std::max(b.half.x, b.half.z);
 }
 
+// The matrix's top three rows, as an instance hands them to the vertex program.
+void copy_rows(const Mat4& m, float row[3][4]) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) row[r][c] = m.at(r, c);
+}
+
 float largest_scale(const Mat4& m) {
     float scale = 0;
     for (int c = 0; c < 3; ++c)
@@ -128,8 +134,7 @@ void MeshPass::add(const Mat4& m, const Color& tint, const Color& glow, bool unl
                    float radius, const FrameView& view, const LightSet& lights, bool transparent) {
     const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
     Instance in;
-    for (int row = 0; row < 3; ++row)
-        for (int c = 0; c < 4; ++c) in.row[row][c] = m.at(row, c);
+    copy_rows(m, in.row);
     put(in.tint, tint, tint.a);
     put(in.glow, glow, unlit ? 1.0f : 0.0f);
     normal_matrix(m, in.normal);
@@ -165,8 +170,7 @@ void MeshPass::keep_unseen(const Mat4& m, int mesh, float radius, const FrameVie
     const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
     if (distance(centre, view.position) - radius > ShadowMap::kHalf * 2.5f) return;
     Instance in;
-    for (int row = 0; row < 3; ++row)
-        for (int c = 0; c < 4; ++c) in.row[row][c] = m.at(row, c);
+    copy_rows(m, in.row);
     in.mesh = mesh;
     unseen_.push_back(in);
 }
